@@ -1,0 +1,91 @@
+#include "platform/Process.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <utility>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace j460::platform {
+namespace {
+
+int OpenPidFd(pid_t pid)
+{
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+}
+
+bool SendSignal(int fd, int signal)
+{
+    return syscall(SYS_pidfd_send_signal, fd, signal, nullptr, 0) == 0;
+}
+
+} // namespace
+
+ProcessHandle::~ProcessHandle()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+ProcessHandle::ProcessHandle(ProcessHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), pid_(std::exchange(other.pid_, 0))
+{
+}
+
+ProcessHandle& ProcessHandle::operator=(ProcessHandle&& other) noexcept
+{
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        pid_ = std::exchange(other.pid_, 0);
+    }
+    return *this;
+}
+
+ProcessHandle ProcessHandle::Open(pid_t pid)
+{
+    if (pid <= 0)
+        return {};
+    const int fd = OpenPidFd(pid);
+    if (fd < 0)
+        return {};
+    return ProcessHandle(fd, pid);
+}
+
+ProcessHandle::WaitResult ProcessHandle::Wait(int timeoutMs, QString* error) const
+{
+    if (fd_ < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(EBADF));
+        return WaitResult::Failed;
+    }
+    pollfd entry{fd_, POLLIN, 0};
+    int ready = 0;
+    do {
+        ready = ::poll(&entry, 1, timeoutMs < 0 ? 0 : timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return WaitResult::Failed;
+    }
+    return ready == 0 ? WaitResult::TimedOut : WaitResult::Ended;
+}
+
+bool ProcessHandle::Terminate(int graceMs) const
+{
+    if (fd_ < 0)
+        return false;
+    if (!SendSignal(fd_, SIGTERM))
+        return Wait(0, nullptr) == WaitResult::Ended;
+    if (Wait(graceMs, nullptr) == WaitResult::Ended)
+        return true;
+    SendSignal(fd_, SIGKILL);
+    return Wait(graceMs, nullptr) == WaitResult::Ended;
+}
+
+} // namespace j460::platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace j460 {
+
+// A Windows-style INI file: sections and keys matched ignoring case, the
+// first match wins, values trimmed and stripped of one pair of surrounding
+// quotes, ';' comment lines. Writing a key keeps every other line as it was,
+// including the file's line endings.
+class IniFile
+{
+public:
+    using Entry = std::pair<QString, QString>;
+
+    IniFile() = default;
+
+    // Reads the file; a missing or unreadable file gives an empty one.
+    static IniFile Load(const QString& path);
+    static IniFile FromText(const QString& text);
+
+    // The value as the reader sees it, or nothing when the key is absent.
+    std::optional<QString> Value(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
+    // Whole-text integer (decimal, or hexadecimal after "0x" or "$"); anything
+    // else, or a missing or empty key, gives the fallback.
+    int ReadInteger(const QString& section, const QString& key, int fallback) const;
+
+    // Section names in file order (each name once, as first written).
+    QStringList Sections() const;
+    // The keys of the first section of that name, in file order, duplicates kept.
+    QStringList Keys(const QString& section) const;
+    // Key/value pairs of the first section of that name, in file order.
+    std::vector<Entry> Entries(const QString& section) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+
+    QString Text() const;
+    bool Save(const QString& path) const;
+
+private:
+    struct Span
+    {
+        int header = -1; // index of the "[section]" line
+        int end = 0;     // one past the section's last line
+    };
+
+    std::optional<Span> FindSection(const QString& section) const;
+    int FindKeyLine(const Span& span, const QString& key) const;
+
+    QStringList lines_;
+    QString lineEnd_ = QStringLiteral("\n");
+    bool endsWithNewline_ = true;
+    bool hasBom_ = false;
+};
+
+// Parses an INI integer the way IniFile::ReadInteger does.
+std::optional<int> ParseIniInteger(const QString& text);
+
+// Read-modify-write of one key in a file; false when the file cannot be written.
+bool WriteIniString(const QString& path, const QString& section, const QString& key,
+                    const QString& value);
+bool WriteIniInteger(const QString& path, const QString& section, const QString& key, int value);
+
+} // namespace j460
