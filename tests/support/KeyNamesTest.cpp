@@ -1,4 +1,5 @@
 #include "platform/KeyboardLayout.h"
+#include "platform/X11Display.h"
 #include "support/KeyNames.h"
 #include "support/KeyTable.h"
 #include "support/ScanCodes.h"
@@ -140,6 +141,22 @@ TEST(EscapeMenuText, GuardsSeparatorsAndAccelerators)
     const Case cases[] = {{"a&b", "a&&b"}, {"-", "-&"}, {"--", "--"}, {"&&", "&&&&"}, {"", ""}, {"R&D-", "R&&D-"}};
     for (const Case& c : cases)
         EXPECT_EQ(EscapeMenuText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+} // namespace
+
+namespace {
+
+// The real layout, where the tests have an X server (they run under Xvfb).
+TEST(SystemKeyName, AsksTheDisplaysLayout)
+{
+    if (!platform::SharedX11Display())
+        GTEST_SKIP() << "no X display";
+    EXPECT_EQ(SystemKeyName(0x1E, false), QStringLiteral("A"));
+    EXPECT_EQ(SystemKeyName(0x02, false), QStringLiteral("1"));
+    EXPECT_EQ(SystemKeyName(0x01, false), QStringLiteral("Esc"));
+    EXPECT_EQ(SystemKeyName(0x47, false), QStringLiteral("NPAD 7"));
+    EXPECT_EQ(SystemKeyName(0x39, false), QStringLiteral("Spacebar"));
 }
 
 } // namespace
