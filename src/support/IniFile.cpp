@@ -1,7 +1,8 @@
 #include "support/IniFile.h"
 
+#include "support/FileIo.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace j460 {
 namespace {
@@ -204,13 +205,9 @@ QString IniFile::Text() const
 
 bool IniFile::Save(const QString& path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (hasBom_)
-        file.write("\xEF\xBB\xBF");
-    file.write(Text().toUtf8());
-    return file.commit();
+    QByteArray bytes = hasBom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    bytes += Text().toUtf8();
+    return WriteWholeFile(path, bytes);
 }
 
 std::optional<int> ParseIniInteger(const QString& text)
