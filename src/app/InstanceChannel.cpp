@@ -1,0 +1,163 @@
+#include "app/InstanceChannel.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace j460 {
+namespace {
+
+// Requests: "FIND", or "POST" with number, wParam and lParam. Answers: the
+// process id (-1 while not findable), or 1 for a message taken.
+constexpr char kFind[] = "FIND";
+constexpr char kPost[] = "POST";
+constexpr int kRequestSize = 4 + 4 + 8 + 8;
+
+QByteArray Request(const char* kind, const PrivateMessage& message = {})
+{
+    QByteArray bytes;
+    QDataStream stream(&bytes, QIODevice::WriteOnly);
+    stream.writeRawData(kind, 4);
+    stream << quint32(message.number) << quint64(message.wParam) << qint64(message.lParam);
+    return bytes;
+}
+
+// Only a process of this user may talk to the instance.
+bool PeerIsThisUser(const QLocalSocket* socket)
+{
+    ucred credentials{};
+    socklen_t length = sizeof credentials;
+    const int fd = static_cast<int>(socket->socketDescriptor());
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == getuid();
+}
+
+QByteArray Number(qint64 value)
+{
+    QByteArray bytes;
+    QDataStream(&bytes, QIODevice::WriteOnly) << value;
+    return bytes;
+}
+
+} // namespace
+
+QString InstanceSocketPath(const QString& instanceName)
+{
+    const QByteArray digest = QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QString name = QStringLiteral("j460-%1-%2.sock").arg(QString::fromLatin1(digest)).arg(getuid());
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir(folder).exists())
+        folder = QDir::tempPath();
+    return folder + u'/' + name;
+}
+
+InstanceChannel::InstanceChannel(const QString& instanceName, QObject* parent)
+    : QObject(parent), socketPath_(InstanceSocketPath(instanceName))
+{
+}
+
+InstanceChannel::~InstanceChannel() = default;
+
+bool InstanceChannel::IsOwner() const
+{
+    return server_ && server_->isListening();
+}
+
+bool InstanceChannel::Claim()
+{
+    if (IsOwner())
+        return true;
+    QLocalSocket probe;
+    probe.connectToServer(socketPath_);
+    if (probe.waitForConnected(1000))
+        return false;
+    // Nobody answers: a socket file left by an instance that died is stale.
+    QLocalServer::removeServer(socketPath_);
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(socketPath_)) {
+        server_.reset();
+        return false;
+    }
+    connect(server_.get(), &QLocalServer::newConnection, this, &InstanceChannel::AcceptConnections);
+    return true;
+}
+
+void InstanceChannel::AcceptConnections()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadRequest(socket); });
+        if (socket->bytesAvailable() > 0)
+            ReadRequest(socket);
+    }
+}
+
+void InstanceChannel::ReadRequest(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() < kRequestSize)
+        return;
+    QDataStream stream(socket->read(kRequestSize));
+    char kind[4] = {};
+    stream.readRawData(kind, 4);
+    quint32 number = 0;
+    quint64 wParam = 0;
+    qint64 lParam = 0;
+    stream >> number >> wParam >> lParam;
+
+    if (std::equal(kind, kind + 4, kFind)) {
+        socket->write(Number(findable_ ? qint64(QCoreApplication::applicationPid()) : -1));
+    } else if (std::equal(kind, kind + 4, kPost)) {
+        socket->write(Number(1));
+        socket->flush();
+        emit MessageReceived({number, static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam)});
+        return;
+    }
+    socket->flush();
+}
+
+std::optional<QByteArray> InstanceChannel::Exchange(const QByteArray& request, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(timeoutMs))
+        return std::nullopt;
+    socket.write(request);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return std::nullopt;
+    while (socket.bytesAvailable() < 8) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return std::nullopt;
+    }
+    return socket.read(8);
+}
+
+std::optional<qint64> InstanceChannel::FindRunningInstance(int timeoutMs) const
+{
+    const auto answer = Exchange(Request(kFind), timeoutMs);
+    if (!answer)
+        return std::nullopt;
+    qint64 pid = -1;
+    QDataStream(*answer) >> pid;
+    if (pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+bool InstanceChannel::SendMessage(const PrivateMessage& message, int timeoutMs) const
+{
+    return Exchange(Request(kPost, message), timeoutMs).has_value();
+}
+
+} // namespace j460

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "support/Messages.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace j460 {
+
+// The one-instance rule across processes: the first instance listens on a
+// local socket only its own user can reach; a second start finds it there,
+// learns its process id and hands it a private message.
+class InstanceChannel : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The socket path made from the instance name and the user.
+    explicit InstanceChannel(const QString& instanceName, QObject* parent = nullptr);
+    ~InstanceChannel() override;
+
+    // Claims the name for this process; false when another instance holds it.
+    bool Claim();
+    bool IsOwner() const;
+
+    // The running instance becomes findable only once its window exists, so
+    // a second start during its start-up finds nobody.
+    void SetFindable(bool findable) { findable_ = findable; }
+
+    // As a second instance: the running instance's process id, when it is
+    // findable; nothing when no instance answers.
+    std::optional<qint64> FindRunningInstance(int timeoutMs = 2000) const;
+    // Hands the message to the running instance without waiting for it to be
+    // handled; false when it could not be delivered.
+    bool SendMessage(const PrivateMessage& message, int timeoutMs = 2000) const;
+
+    const QString& SocketPath() const { return socketPath_; }
+
+signals:
+    // A message from a process of the same user.
+    void MessageReceived(const PrivateMessage& message);
+
+private:
+    void AcceptConnections();
+    void ReadRequest(QLocalSocket* socket);
+    std::optional<QByteArray> Exchange(const QByteArray& request, int timeoutMs) const;
+
+    QString socketPath_;
+    std::unique_ptr<QLocalServer> server_;
+    bool findable_ = false;
+};
+
+// The socket path for an instance name: in the user's runtime folder when
+// there is one, named from the name and the user id.
+QString InstanceSocketPath(const QString& instanceName);
+
+inline constexpr char kInstanceName[] = "Vaskorin J460-VXR Semaphore";
+
+} // namespace j460
