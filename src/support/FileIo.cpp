@@ -1,7 +1,6 @@
 #include "support/FileIo.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace j460 {
 
@@ -16,16 +15,25 @@ std::optional<QByteArray> ReadExactFile(const QString& path, qint64 size)
     return bytes;
 }
 
+bool StagedFile::Write(QByteArrayView bytes)
+{
+    if (!file_.isOpen() && !file_.open(QIODevice::WriteOnly))
+        return false;
+    if (file_.write(bytes.data(), bytes.size()) == bytes.size())
+        return true;
+    file_.cancelWriting();
+    return false;
+}
+
+bool StagedFile::Commit()
+{
+    return file_.isOpen() && file_.commit();
+}
+
 bool WriteWholeFile(const QString& path, QByteArrayView bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    StagedFile file(path);
+    return file.Write(bytes) && file.Commit();
 }
 
 } // namespace j460

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QSaveFile>
 #include <QString>
 
 #include <optional>
@@ -12,9 +13,21 @@ namespace j460 {
 // missing, unreadable, shorter or longer.
 std::optional<QByteArray> ReadExactFile(const QString& path, qint64 size);
 
-// Writes the file whole through a temporary file in the same folder renamed
-// over the old one, so an interrupted save leaves the old file or the new
-// one, never a part. False when it could not be written.
+// A file written whole: the bytes go to a temporary file in the same folder,
+// which only Commit renames over the old file. Dropped without Commit (a
+// failed or interrupted save), it leaves the old file as it was.
+class StagedFile
+{
+public:
+    explicit StagedFile(const QString& path) : file_(path) {}
+    bool Write(QByteArrayView bytes);
+    bool Commit();
+
+private:
+    QSaveFile file_;
+};
+
+// Writes the file whole through a StagedFile. False when it could not be written.
 bool WriteWholeFile(const QString& path, QByteArrayView bytes);
 
 } // namespace j460
