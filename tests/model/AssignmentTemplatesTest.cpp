@@ -77,3 +77,27 @@ TEST(AssignmentTemplates, MenuHasItsGroupsAndCaptions)
 }
 
 } // namespace
+
+#include "model/KeyUsageMenu.h"
+
+namespace {
+
+TEST(KeyUsageMenu, EntriesAreNamedByTextLiteralOrKeyName)
+{
+    const TextLookup texts = [](int n) { return QStringLiteral("text %1").arg(n); };
+    EXPECT_EQ(UsageCaption(0x10E9, texts), QStringLiteral("text 28"));
+    EXPECT_EQ(UsageCaption(0x003A, texts), QStringLiteral("F1"));
+    EXPECT_EQ(UsageCaption(0x00E5, texts), QStringLiteral("R-SHIFT"));
+    EXPECT_EQ(UsageCaption(0x0064, texts), QStringLiteral("Non-US \\ and |"));
+    EXPECT_EQ(UsageCaption(0x0000, texts), QString());
+    EXPECT_EQ(UsageCaption(0x0099, texts), QString()) << "not offered";
+
+    const auto menu = KeyUsageMenu();
+    ASSERT_EQ(menu.size(), 7u);
+    EXPECT_EQ(menu.front().text, 286);
+    EXPECT_TRUE(menu.back().entries.empty());
+    EXPECT_TRUE(menu.front().entries[8].IsSeparator());
+    EXPECT_EQ(menu[4].entries.size(), 27u) << "A..Z, 1..0 are elsewhere, then space";
+}
+
+} // namespace
