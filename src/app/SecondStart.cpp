@@ -1,0 +1,42 @@
+#include "app/SecondStart.h"
+
+#include "app/InstanceChannel.h"
+#include "support/SystemHelpers.h"
+
+#include <QThread>
+
+namespace j460 {
+namespace {
+
+constexpr int kShowPauseMs = 200;
+
+PrivateMessage WithMarker(unsigned number, std::uint16_t code)
+{
+    return {number, code, static_cast<std::intptr_t>(kMessageMarkerValue)};
+}
+
+} // namespace
+
+SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
+                                            int closeTimeoutMs)
+{
+    const auto pid = channel.FindRunningInstance();
+    if (!pid)
+        return SecondStartResult::NoneFound;
+
+    if (!options.destroy) {
+        channel.SendMessage(WithMarker(MSG_SHOW_REQUEST, kMessageMarkerCode));
+        QThread::msleep(kShowPauseMs);
+        return SecondStartResult::Shown;
+    }
+
+    const platform::ProcessHandle process = OpenWindowProcess(*pid);
+    const std::uint16_t code = options.destroyDelete ? kMessageMarkerDeleteCode : kMessageMarkerCode;
+    channel.SendMessage(WithMarker(MSG_CLOSE_REQUEST, code));
+    if (!KolWindow_IsProcessExist(process, closeTimeoutMs))
+        return SecondStartResult::Closed;
+    TerminateWindowProcess(process);
+    return SecondStartResult::Terminated;
+}
+
+} // namespace j460

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace j460 {
+
+class InstanceChannel;
+
+enum class SecondStartResult {
+    NoneFound,  // the running instance is still starting (or gone): nothing sent
+    Shown,      // asked to show its window
+    Closed,     // asked to quit, and it did
+    Terminated, // asked to quit, and ended by force after the time-out
+};
+
+// What a second start does instead of starting: the running instance shows
+// its window, or with "Destroy" is asked to quit (deleting its settings with
+// "DestroyDelete") and ended when it still runs after closeTimeoutMs.
+SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
+                                            int closeTimeoutMs = 15000);
+
+} // namespace j460
