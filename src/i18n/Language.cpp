@@ -3,6 +3,8 @@
 #include "i18n/TextTables.h"
 #include "support/IniFile.h"
 
+#include <QFileInfo>
+
 namespace j460 {
 namespace {
 
@@ -126,6 +128,34 @@ int LoadLanguageSetting(const QString& configFolder)
 bool SaveLanguageSetting(const QString& configFolder, int id)
 {
     return WriteIniInteger(MainSettingsPath(configFolder), kSettingSection, kLanguageKey, id);
+}
+
+} // namespace j460
+
+namespace j460 {
+
+FontChoice ChooseFontFace(const Languages& languages, const QStringList& installedFaces, const QString& fontFolder,
+                          const std::function<bool(const QString& path)>& addFontFile)
+{
+    const LanguageId current = languages.CurrentList();
+    const QString fontFile = Languages::Entry(current, kEntryFontFile);
+    const QString face = Languages::Entry(current, kEntryFontFace);
+    const auto installed = [&](const QString& name) { return installedFaces.contains(name, Qt::CaseSensitive); };
+    if (installed(face))
+        return {face, {}};
+
+    const QString fontPath = fontFolder + fontFile;
+    if (!fontFile.isEmpty() && QFileInfo::exists(fontPath) && addFontFile(fontPath))
+        return {face, fontPath};
+
+    const LanguageId system = languages.SystemList();
+    for (const QString& fallback : {Languages::Entry(current, kEntrySecondFontFace),
+                                    Languages::Entry(system, kEntryFontFace),
+                                    Languages::Entry(system, kEntrySecondFontFace)}) {
+        if (installed(fallback))
+            return {fallback, {}};
+    }
+    return {kFallbackFace, {}};
 }
 
 } // namespace j460

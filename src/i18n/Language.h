@@ -2,8 +2,10 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace j460 {
 
@@ -76,5 +78,22 @@ int LoadLanguageSetting(const QString& configFolder);
 bool SaveLanguageSetting(const QString& configFolder, int id);
 
 inline constexpr char kMainSettingsFile[] = "config_main.ini";
+
+} // namespace j460
+
+namespace j460 {
+
+struct FontChoice
+{
+    QString face;             // empty: leave the fonts as they are
+    QString installedFontFile; // a font file added for this run, to remove later
+};
+
+// The face for the current language: its own face when installed, or when its
+// font file (entry 2, from fontFolder) could be added; else the first
+// installed of its second face, the system list's face and second face; else
+// "Arial Unicode MS". Face names compare exactly.
+FontChoice ChooseFontFace(const Languages& languages, const QStringList& installedFaces, const QString& fontFolder,
+                          const std::function<bool(const QString& path)>& addFontFile);
 
 } // namespace j460

@@ -127,3 +127,35 @@ TEST(LanguageSetting, SavingReplacesTheValueAndKeepsTheRest)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChooseFontFace, FallsBackThroughTheFaces)
+{
+    Languages simplified = AllEnabled(1);
+    simplified.ChooseLanguageList(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto noFile = [](const QString&) { return false; };
+
+    struct Case { QStringList installed; const char* face; };
+    const Case cases[] = {
+        {{QStringLiteral("微软雅黑体"), QStringLiteral("Arial")}, "微软雅黑体"},
+        {{QStringLiteral("Microsoft YaHei"), QStringLiteral("Arial")}, "Microsoft YaHei"},
+        {{QStringLiteral("Arial")}, "Arial"},                          // the English system list's face
+        {{QStringLiteral("arial")}, "Arial Unicode MS"},               // names compare exactly
+        {{}, "Arial Unicode MS"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ChooseFontFace(simplified, c.installed, QStringLiteral("/f/"), noFile).face, QString::fromUtf8(c.face));
+}
+
+TEST(ChooseFontFace, NoListNamesAFontFile)
+{
+    Languages english = AllEnabled(0);
+    english.ChooseLanguageList(QLocale(QLocale::English, QLocale::UnitedStates));
+    bool asked = false;
+    const FontChoice choice = ChooseFontFace(english, {}, QStringLiteral("/f/"), [&](const QString&) { return asked = true; });
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(choice.installedFontFile.isEmpty());
+}
+
+} // namespace
