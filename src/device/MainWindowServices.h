@@ -1,0 +1,65 @@
+#pragma once
+
+#include "i18n/Language.h"
+
+#include <QString>
+
+namespace j460 {
+
+class TClassDevice;
+class TSkin;
+
+// What the device layer asks of the main window: texts, folders, the device
+// table, the program's flags, the firmware update state, the window's
+// reactions to devices coming and going, and the page skins a device owns.
+// The main window, a headless host and test fakes implement it.
+class MainWindowServices
+{
+public:
+    virtual ~MainWindowServices() = default;
+
+    // Texts and folders.
+    virtual QString TextById(int n) const = 0;
+    virtual QString SkinFolder() const = 0;
+    virtual QString ConfigFolder() const = 0;
+
+    // Program state.
+    virtual bool ProgramEnding() const = 0;
+    virtual bool DevicesReady() const = 0;
+    virtual bool DemoMode() const = 0;
+    virtual bool ShowOnFirstConnection() const = 0;
+    virtual void ClearShowOnFirstConnection() = 0;
+    virtual bool MainWindowVisible() const = 0;
+
+    // The device table.
+    virtual TClassDevice* DeviceAt(int slot) const = 0;
+    virtual int DeviceCount() const = 0;
+    virtual TClassDevice* CurrentDevice() const = 0;
+
+    // The firmware update run: its target, the download running, and the
+    // update window's busy flag.
+    virtual const TClassDevice* FirmwareTarget() const = 0;
+    virtual bool FirmwareUpdating() const = 0;
+    virtual bool UpdateBusy() const = 0;
+
+    // Reactions of the window to the device table.
+    virtual void ShowPlainMessage(const QString& text) = 0; // fatal start-up problems
+    virtual void RebuildPageButtons() = 0;
+    virtual void RefreshProfileCaptions() = 0; // profile caption and profile menu
+    virtual void RefreshDeviceCaptions() = 0;
+    virtual void ShowPage() = 0;               // the current device's current page
+    virtual void SetTrayStateAutomatic() = 0;
+    virtual void OpenMainWindow(bool show, bool force) = 0;
+    virtual void CloseMainWindow() = 0;
+    virtual void RestartTickReports() = 0;
+    virtual void SetShellHook(bool on) = 0;
+    virtual void CheckForUpdates() = 0;
+    virtual void RefreshLightSyncDevices() = 0;
+
+    // The page skins a device owns are made and shown by the skin engine.
+    virtual void ShowPageSkin(TSkin& skin) = 0;
+    virtual void SetSkinFont(TSkin& skin, const QString& face, Charset charset) = 0;
+    virtual void DestroySkin(TSkin* skin) = 0;
+};
+
+} // namespace j460
