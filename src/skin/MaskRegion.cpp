@@ -1,0 +1,122 @@
+#include "skin/MaskRegion.h"
+
+#include "skin/SkinLog.h"
+#include "support/Checksum.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+
+namespace j460 {
+namespace {
+
+// Where the BMP headers keep the bit count, the compression and, for
+// bit-field pictures, the green mask.
+constexpr int kBitCountOffset = 28;
+constexpr int kCompressionOffset = 30;
+constexpr int kGreenMaskOffset = 58;
+constexpr std::uint32_t kBitFields = 3;
+constexpr std::uint32_t kGreenMask565 = 0x07E0;
+
+// How the mask file stores its pixels: its depth, and for 16 bits whether
+// green has six bits (5-6-5) or five (5-5-5, the plain 16-bit form).
+struct MaskFormat
+{
+    int bitsPerPixel = 0;
+    bool sixBitGreen = false;
+};
+
+std::optional<MaskFormat> ReadMaskFormat(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = file.read(kGreenMaskOffset + 4);
+    if (head.size() < kCompressionOffset + 4 || !head.startsWith("BM"))
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
+    MaskFormat format;
+    format.bitsPerPixel = ReadLe16(bytes + kBitCountOffset);
+    format.sixBitGreen = ReadLe32(bytes + kCompressionOffset) == kBitFields
+                      && head.size() >= kGreenMaskOffset + 4
+                      && ReadLe32(bytes + kGreenMaskOffset) == kGreenMask565;
+    return format;
+}
+
+bool IsMaskDepth(int bitsPerPixel)
+{
+    return bitsPerPixel == 8 || bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24
+        || bitsPerPixel == 32;
+}
+
+// Pixels compared at the file's precision: 16-bit files in 5-6-5 or 5-5-5 form.
+QRgb ComparableColour(QRgb rgb, int bitsPerPixel, bool sixBitGreen)
+{
+    rgb &= 0xFFFFFF;
+    if (bitsPerPixel > 16)
+        return rgb;
+    const int greenBits = sixBitGreen ? 6 : 5;
+    return (qRed(rgb) >> 3) << 11 | (qGreen(rgb) >> (8 - greenBits)) << 5 | (qBlue(rgb) >> 3);
+}
+
+} // namespace
+
+std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour,
+                           int columns)
+{
+    const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)),
+                                      bitsPerPixel, sixBitGreen);
+    const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
+    const int end = std::min(columns, pixels.width());
+    std::vector<QRect> runs;
+    runs.reserve(static_cast<std::size_t>(pixels.height()));
+    for (int row = 0; row < pixels.height(); ++row) {
+        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(row));
+        int start = -1;
+        for (int x = 0; x < end; ++x) {
+            const bool inside = ComparableColour(line[x], bitsPerPixel, sixBitGreen) != key;
+            if (inside && start < 0)
+                start = x;
+            else if (!inside && start >= 0) {
+                runs.emplace_back(start, row, x - start, 1);
+                start = -1;
+            }
+        }
+        if (start >= 0)
+            runs.emplace_back(start, row, end - start, 1);
+    }
+    return runs;
+}
+
+namespace {
+
+QRegion RegionOfRuns(const std::vector<QRect>& runs)
+{
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
+}
+
+} // namespace
+
+QRegion KeyedOutRegion(const QImage& picture, ColorRef keyColour)
+{
+    return RegionOfRuns(MaskRuns(picture, 24, false, keyColour, picture.width()));
+}
+
+std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
+{
+    const std::optional<MaskFormat> format = ReadMaskFormat(path);
+    if (!format || !IsMaskDepth(format->bitsPerPixel)) {
+        qCDebug(lcSkin) << "mask not taken:" << path;
+        return std::nullopt;
+    }
+    QImageReader reader(path, "bmp");
+    const QImage mask = reader.read();
+    if (mask.isNull())
+        return std::nullopt;
+    // The walk closes an open run at the last column, which itself never counts.
+    return RegionOfRuns(MaskRuns(mask, format->bitsPerPixel, format->sixBitGreen, keyColour, mask.width() - 1));
+}
+
+} // namespace j460

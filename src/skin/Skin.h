@@ -1,0 +1,271 @@
+#pragma once
+
+#include "i18n/Language.h"
+#include "skin/SkinButton.h"
+#include "skin/SkinImage.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace j460 {
+
+class IniFile;
+class TSkin;
+
+// Called with the control for a click or value change, with none when a
+// rubber-band selection ends.
+using SkinClickHandler = std::function<void(TSkin& skin, const TSkinButton* control)>;
+
+// The four caption looks in the order normal, over, down, disabled.
+using SkinLooks = std::array<SkinLook, kLookCount>;
+SkinLooks LooksOf(const SkinLook& all);
+SkinLooks LooksOf(const SkinLook& normal, const SkinLook& over, const SkinLook& down);
+SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down);
+SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down,
+                  ColorRef disabled);
+
+// The thumbs of track bars, in the order the thumb index counts them.
+enum ThumbBitmap : int { kThumbUp = 0, kThumbDown = 1, kThumbLeft = 2, kThumbRight = 3 };
+inline constexpr int kThumbCount = 4;
+
+// Where a skin comes from and goes to (the arguments of LoadSkin).
+struct SkinSource
+{
+    QString skinFolder;      // with a trailing separator
+    QString iniName;         // relative to the skin folder, may hold a subfolder
+    QWidget* owner = nullptr;
+    TSkinImage* image = nullptr; // drawn into; the skin makes (and frees) its own when none
+    SkinClickHandler onClick;
+    QPoint imagePos;         // of the image control within the owner
+    int maxWidth = 0;        // crop loaded pictures (0: no limit)
+    int maxHeight = 0;
+};
+
+// One skinned window: its state pictures, its controls by name, its drawing
+// and its mouse handling. Made by LoadSkin.
+class TSkin
+{
+public:
+    ~TSkin();
+    TSkin(const TSkin&) = delete;
+    TSkin& operator=(const TSkin&) = delete;
+
+    friend std::unique_ptr<TSkin> LoadSkin(const SkinSource& source);
+
+    // --- what the skin is made of
+    QWidget* Owner() const { return owner_; }
+    TSkinImage* Image() const { return image_; }
+    const QImage& Working() const { return working_; }
+    const QImage& NormalBitmap() const { return normal_; }
+    const QString& MaskPath() const { return maskPath_; }
+    const QImage& Thumb(int index, bool disabled) const;
+    ColorRef ThumbKey(int index, bool disabled) const;
+    int ButtonCount() const { return static_cast<int>(buttons_.size()); }
+    const TSkinButton& ButtonAt(int index) const { return *buttons_[static_cast<std::size_t>(index)]; }
+    const QString& FontFace() const { return fontFace_; }
+    // The colour keyed out of the window ("TransparentColor"), if any.
+    std::optional<ColorRef> TransparentColor() const { return transparentColor_; }
+
+    // --- controls by name; unknown names do nothing, queries give false
+    const TSkinButton* FindButton(const QString& name) const;
+    bool SetCaption(const QString& name, const QString& text);
+    bool SetLabel(const QString& name, const QString& text, int alignment, const SkinLooks& looks,
+                  bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect = {});
+    bool SetLabel(const TSkinButton* control, const QString& text, int alignment,
+                  const SkinLooks& looks, bool disabled, bool multiLine, bool autoFit,
+                  const SkinRect& textRect = {});
+    void SetEnabled(const QString& name, bool enabled);
+    void SetEnabled(const QStringList& names, bool enabled);
+    bool IsEnabled(const QString& name) const;
+    void SetVisible(const QString& name, bool visible);
+    void SetVisible(const QStringList& names, bool visible);
+    void SetDrawHidden(const QString& name, bool drawHidden);
+    void MakeCheckButton(const QString& name, int group, bool noHoverLook);
+    void MakeCheckButton(const QStringList& names, int group, bool noHoverLook);
+    void SetChecked(const QString& name, bool checked);
+    void SetChecked(const QStringList& names, bool checked);
+    bool IsChecked(const QString& name) const;
+    void MakeColorBox(const QString& name, bool whiteReplace);
+    void SetRainbow(const QString& name, bool rainbow);
+    void MakeColorOverlay(const QString& name, int strength);
+    void SetColor(const QString& name, std::uint32_t colour, int strength, bool refresh);
+    void SetTextColor(const QString& name, ColorRef colour, bool redraw);
+    void SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber,
+                 const QString& text);
+    void SetSpinValue(const QString& name, int value, const QString& text);
+    void SetTrackBar(const QString& name, int minimum, int maximum, int position, bool reversed,
+                     bool useThumb, bool side);
+    void SetTrackPos(const QString& name, int position);
+    void SetPercentBar(const QString& name, int minimum, int maximum, int value, int threshold,
+                       bool showText, bool reversed);
+    void SetPercentRange(const QString& name, int minimum, int maximum, int value);
+    void SetPercentValue(const QString& name, int value);
+    void MakePicture(const QString& name, const QString& placeholder);
+    void ShowPicture(const QString& name, const QString& folder, const QString& file);
+    void LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible,
+                     bool extendHit);
+    void SetHint(const QString& name, const QString& hint, bool show, bool fromCaption);
+    void Click(const QString& name);
+    bool IsActive(const QString& name) const;
+    // Empty name: every control.
+    void RedrawButton(const QString& name, bool relayout);
+    void Refresh(bool force);
+    void SetFont(const QString& face, Charset charset, bool redraw);
+    void BringToFront();
+    void ReplaceImages(const QString& name, const QString& folder, const QString& normal,
+                       const QString& over, const QString& down, const QString& disabled,
+                       bool keepPosition);
+
+    // --- mouse (image coordinates)
+    void MouseReport(QPoint point, bool down, bool active);
+    void MouseLeave();
+    // One tick of the mouse-leave timer: leaves when the cursor is no longer over the window.
+    void CheckMouseLeave();
+    bool IsLeaveTimerActive() const;
+    bool IsDragging() const { return dragging_; }
+    void SetDragWindow(bool on);
+    bool DragWindow() const { return dragWindow_; }
+    void SetSelectionMode(bool on) { selectionMode_ = on; }
+    void SetSelectionEnabled(bool on) { selectionEnabled_ = on; }
+
+private:
+    TSkin() = default;
+
+    TSkinButton* Find(const QString& name);
+    TSkinButton* Mutable(const TSkinButton* control);
+    void Redraw(TSkinButton& button);
+    void MarkDirty(const SkinRect& rect);
+
+    // loading
+    bool LoadPictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight);
+    void ApplyTransparentColor(const IniFile& ini);
+    void LoadThumbs(const QString& skinFolder);
+    void ReadControls(const IniFile& ini);
+    void AttachImage(TSkinImage* image, QPoint imagePos);
+
+    // drawing
+    const QImage* LookBitmap(const TSkinButton& button, const SkinPart& part) const;
+    int CaptionLook(const TSkinButton& button, const SkinPart& part) const;
+    void Draw(TSkinButton& button);
+    void DrawBackground(TSkinButton& button);
+    void DrawSpinBackground(const TSkinButton& button);
+    void DrawTrackBackground(const TSkinButton& button);
+    void DrawPercentBackground(const TSkinButton& button);
+    void DrawThumb(const TSkinButton& button);
+    void DrawCaption(const TSkinButton& button, const QString& text, const SkinRect& textRect, int look);
+    void DrawPercentCaption(const TSkinButton& button, int look);
+    void DrawColorBox(const TSkinButton& button);
+    void DrawRainbow(const SkinRect& rect);
+    void ReplaceWhite(const SkinRect& rect, std::uint32_t colour);
+    void DrawOverlay(const TSkinButton& button, const SkinRect& rect);
+    void DrawExtraArea(TSkinButton& button);
+    QFont LookFont(const SkinLook& look) const;
+
+    // captions and layouts
+    bool UpdateCaption(TSkinButton& button, const QString& text);
+    void FitToCaption(TSkinButton& button, const QString& text);
+    void CheckCaptionClipped(TSkinButton& button, const QString& text);
+    bool ApplyLabel(TSkinButton& button, const QString& text, int alignment, const SkinLooks& looks,
+                    bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect);
+    void SetCheckedState(TSkinButton& button, bool checked);
+    void ApplySpinValue(TSkinButton& button, int value, const QString& text);
+    void ApplyTrackPos(TSkinButton& button, int position);
+    void PlaceThumb(TSkinButton& button);
+    int TrackPosAtPoint(const TSkinButton& button, QPoint point) const;
+    SkinRect TrackFillRect(const TSkinButton& button) const;
+    void ApplyPercentRange(TSkinButton& button, int minimum, int maximum, int value);
+    QString PercentText(const TSkinButton& button) const;
+
+    // mouse
+    bool HitTest(const TSkinButton& button, const SkinRect& rect, QPoint point) const;
+    bool UpdatePart(TSkinButton& button, SkinPartId partId, QPoint point, bool down, bool active);
+    bool DragThumb(TSkinButton& button, QPoint point, bool down, bool active);
+    void UpdateControl(TSkinButton& button, QPoint point, bool down, bool active);
+    void HandleDragging(bool down, bool active);
+    bool UpdateCapturedControl(QPoint point, bool down, bool active);
+    bool UpdateAllControls(QPoint point, bool down, bool active);
+    bool Dispatch(bool down, bool active);
+    bool DispatchControl(TSkinButton& button, bool down, bool active);
+    bool DispatchCheck(TSkinButton& button, bool down, bool active);
+    bool DispatchSpin(TSkinButton& button, bool down, bool active);
+    bool DispatchNothing(TSkinButton& button, bool down, bool active);
+    bool DispatchTrackBar(TSkinButton& button, bool down, bool active);
+    bool CallHandler(TSkinButton& button, bool down, bool active);
+    void SetCursorFor(const TSkinButton* button);
+    void HandleHint(const TSkinButton& button);
+    void CancelHint();
+    void UpdateSelection();
+    void FinishSelection();
+    SkinRect SelectionRect() const;
+    bool IsCovered(const TSkinButton& button, const SkinRect& selection) const;
+    void MoveOwnerWindow(QPoint cursor);
+    void RestartLeaveTimer();
+    SkinPart& PartOf(TSkinButton& button, SkinPartId id);
+
+    QImage normal_;
+    QImage over_;
+    QImage down_;
+    QImage disable_;
+    QImage hide_;
+    QImage colorMask_;
+    SkinClickHandler onClick_;
+    std::array<QImage, 2 * kThumbCount> thumbs_;
+    std::array<ColorRef, 2 * kThumbCount> thumbKeys_{};
+    std::unique_ptr<QTimer> leaveTimer_;
+    QPointer<QWidget> owner_;
+    QPointer<TSkinImage> image_;
+    bool imageSupplied_ = false;
+    std::vector<std::unique_ptr<TSkinButton>> buttons_;
+    TSkinButton* captured_ = nullptr;
+    QPoint dragOrigin_;
+    bool dragging_ = false;
+    QRegion dirty_;
+    bool selectionMode_ = false;
+    bool selectionEnabled_ = false;
+    bool dragWindow_ = true;
+    bool pressSwallow_ = false;
+    QString maskPath_;
+    QImage working_;
+    int offsetX_ = 0;
+    int offsetY_ = 0;
+    std::optional<ColorRef> transparentColor_;
+    QString fontFace_;
+    Charset charset_ = Charset::Default;
+    std::optional<QPoint> lastReport_;
+    // Cleared when the skin goes, so a handler that destroys it stops the dispatch.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+// Loads the skin of a window; nothing when the INI file or its "Normal"
+// picture is missing (everything built so far is released).
+std::unique_ptr<TSkin> LoadSkin(const SkinSource& source);
+
+// Fits the owner window to the skin: position inside (or centred in) the
+// bounding rectangle, kept on the screen; size of the picture; shape from the
+// mask file with the key colour. False when there is no owner.
+bool PlaceSkinWindow(TSkin& skin, const QRect& bounds, bool centre, ColorRef maskKey);
+
+// The font a caption look draws with: points counted at 96 per inch, anti-aliased.
+QFont SkinLookFont(const QString& face, const SkinLook& look);
+
+// Index of the first entry equal to the text, or -1.
+int IndexOfName(const QString& text, const QStringList& names);
+
+// The face and character set new skins draw their captions with (the main
+// window's font). An empty face leaves the application's font.
+void SetSkinDefaultFont(const QString& face, Charset charset);
+
+} // namespace j460

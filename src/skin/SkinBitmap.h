@@ -1,0 +1,42 @@
+#pragma once
+
+#include "skin/SkinRect.h"
+
+#include <QImage>
+#include <QString>
+
+namespace j460 {
+
+// Every skin picture is kept as 24-bit rows in blue, green, red byte order.
+inline constexpr QImage::Format kSkinImageFormat = QImage::Format_BGR888;
+
+// Loads a skin picture: ".jpg"/".jpeg" (any case) through the JPEG decoder,
+// anything else through the BMP reader. A positive maximum crops the picture
+// to its top-left part. A missing, unreadable or empty picture gives a null image.
+QImage LoadSkinBitmap(const QString& path, int maxWidth = 0, int maxHeight = 0);
+
+// Decodes a JPEG file favouring speed (fast integer DCT, plain upsampling).
+QImage DecodeJpegFile(const QString& path);
+
+bool IsJpegFileName(const QString& path);
+
+ColorRef PixelColor(const QImage& image, int x, int y);
+void SetPixelColor(QImage& image, int x, int y, ColorRef colour);
+
+// Copies the rectangle from the same place in source to target. With a slant
+// the copy is the trapezoid whose bottom edge is the rectangle and whose top
+// edge is shifted by (slantLeft, slantRight). Parts outside either picture are skipped.
+void CopyArea(QImage& target, const QImage& source, const SkinRect& rect, int slantLeft = 0,
+              int slantRight = 0);
+
+// Copies a source rectangle to a target position, clipped to both pictures.
+void CopyBlock(QImage& target, QPoint to, const QImage& source, const SkinRect& from);
+
+// Fills the rectangle (clipped to the picture) with one colour.
+void FillArea(QImage& image, const SkinRect& rect, ColorRef colour);
+
+// Row edges of a slanted rectangle: the left and right edge of a row, rounded half up.
+int SlantedLeftEdge(const SkinRect& rect, int row, int slantLeft);
+int SlantedRightEdge(const SkinRect& rect, int row, int slantRight);
+
+} // namespace j460

@@ -1,0 +1,218 @@
+#include "SkinFixture.h"
+
+#include "support/SystemHelpers.h"
+
+namespace j460::test {
+namespace {
+
+class SkinDrawTest : public ::testing::Test
+{
+protected:
+    std::unique_ptr<SkinnedWindow> Make(const QString& lines)
+    {
+        return std::make_unique<SkinnedWindow>(folder_, "skin.ini",
+                                               folder_.StatePictures(200, 100) + "[BUTTONPOS]\n" + lines);
+    }
+    SkinFolder folder_;
+};
+
+TEST_F(SkinDrawTest, StateLooksComeFromTheirPictures)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
+    window->Report(20, 15, false);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kOverColour);
+    window->Report(20, 15, true);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kDownColour);
+    window->Report(100, 80, false);
+    skin.SetEnabled("Btn", false);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kDisableColour);
+    skin.SetVisible("Btn", false);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kHideColour);
+    EXPECT_EQ(window->WorkingPixel(60, 15), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, RefreshShowsOnlyWhatChanged)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    TSkinImage& image = *window->Skin()->Image();
+    window->Report(20, 15, false);
+    EXPECT_EQ(image.Picture().pixel(20, 15) & 0xFFFFFF, kOverColour);
+    EXPECT_EQ(image.Picture().size(), QSize(200, 100));
+}
+
+TEST_F(SkinDrawTest, SlantedControlDrawsATrapezoid)
+{
+    auto window = Make("a=Btn, 10,10,40,20,10\n");
+    window->Skin()->SetEnabled("Btn", false);
+    // Row y spans [10 + round((30 - y) / 2), 50 + round((30 - y) / 2)).
+    EXPECT_EQ(window->WorkingPixel(10, 29), kNormalColour);
+    EXPECT_EQ(window->WorkingPixel(11, 29), kDisableColour);
+    EXPECT_EQ(window->WorkingPixel(19, 10), kNormalColour);
+    EXPECT_EQ(window->WorkingPixel(20, 10), kDisableColour);
+    EXPECT_EQ(window->WorkingPixel(59, 10), kDisableColour);
+    EXPECT_EQ(window->WorkingPixel(60, 10), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, RadioGroupUnchecksOnlyItsOwnMembers)
+{
+    auto window = Make("a=A, 0,0,10,10\nb=B, 20,0,10,10\nc=C, 40,0,10,10\n");
+    TSkin& skin = *window->Skin();
+    skin.MakeCheckButton(QStringList{"A", "B"}, 1, false);
+    skin.MakeCheckButton("C", 2, false);
+    skin.SetChecked("C", true);
+    skin.SetChecked("A", true);
+    skin.SetChecked("B", true);
+    EXPECT_FALSE(skin.IsChecked("A"));
+    EXPECT_TRUE(skin.IsChecked("B"));
+    EXPECT_TRUE(skin.IsChecked("C"));
+    EXPECT_EQ(window->WorkingPixel(25, 5), kDownColour);
+    skin.SetChecked("A", true);
+    skin.SetChecked("A", false);
+    EXPECT_FALSE(skin.IsChecked("B"));
+    EXPECT_TRUE(skin.IsChecked("C"));
+}
+
+TEST_F(SkinDrawTest, PercentBarCaptionTruncatesWhileTheFillRoundsUp)
+{
+    auto window = Make("a=Bar, 0,50,100,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetPercentBar("Bar", 0, 3, 1, 0, true, false);
+    EXPECT_EQ(skin.FindButton("Bar")->caption, "33%");
+    EXPECT_EQ(window->WorkingPixel(33, 51), kOverColour);
+    EXPECT_EQ(window->WorkingPixel(34, 51), kNormalColour);
+    skin.SetPercentRange("Bar", 0, 100, -5);
+    EXPECT_EQ(skin.FindButton("Bar")->caption, "?");
+    EXPECT_EQ(window->WorkingPixel(1, 51), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, ReversedVerticalPercentBarFillsFromTheTop)
+{
+    auto window = Make("a=Bar, 10,0,20,99\n");
+    window->Skin()->SetPercentBar("Bar", 0, 10, 5, 80, false, true);
+    EXPECT_EQ(window->WorkingPixel(15, 1), kDownColour);
+    EXPECT_EQ(window->WorkingPixel(15, 97), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, ReversedTrackBarAtMinimumPutsItsThumbAtTheFarEnd)
+{
+    folder_.WriteImage("scroll_arrow_up.bmp", SolidImage(10, 10, qRgb(255, 255, 255)));
+    folder_.WriteImage("scroll_arrow_left.bmp", SolidImage(10, 10, qRgb(255, 255, 255)));
+    auto window = Make("a=H, 0,0,110,10\nb=V, 150,0,10,90\n");
+    TSkin& skin = *window->Skin();
+    skin.SetTrackBar("H", 0, 3, 0, true, true, false);
+    skin.SetTrackBar("V", 0, 3, 0, true, true, false);
+    EXPECT_EQ(skin.FindButton("H")->thumb.rect, (SkinRect{100, 0, 110, 10}));
+    EXPECT_EQ(skin.FindButton("V")->thumb.rect, (SkinRect{150, 0, 160, 10}));
+    skin.SetTrackPos("H", 3);
+    EXPECT_EQ(skin.FindButton("H")->thumb.rect.left, 0);
+}
+
+TEST_F(SkinDrawTest, OverlayStrengthOutOfRangeMeansHundred)
+{
+    QImage dark = SolidImage(200, 100, qRgb(0, 0, 0));
+    folder_.WriteImage("dark.bmp", dark);
+    SkinnedWindow window(folder_, "dark.ini", "[SCREEN]\nNormal=dark.bmp\n[BUTTONPOS]\na=O, 0,0,20,20\n");
+    TSkin& skin = *window.Skin();
+    skin.MakeColorOverlay("O", 300);
+    skin.SetColor("O", MakeColorRef(255, 0, 0), 300, true);
+    EXPECT_EQ(qRed(window.WorkingPixel(5, 5)), 100 * 255 / 256);
+    EXPECT_EQ(qRed(window.WorkingPixel(50, 50)), 0);
+}
+
+TEST_F(SkinDrawTest, ColourBoxFillsRainbowsAndReplacesWhite)
+{
+    auto window = Make("a=Box, 0,0,30,10\nb=White, 50,0,30,10\n");
+    TSkin& skin = *window->Skin();
+    skin.MakeColorBox("Box", false);
+    skin.SetColor("Box", MakeColorRef(1, 2, 3), -1, true);
+    EXPECT_EQ(window->WorkingPixel(5, 5), qRgb(1, 2, 3) & 0xFFFFFF);
+    skin.SetRainbow("Box", true);
+    EXPECT_EQ(window->WorkingPixel(0, 5), qRgb(255, 0, 0) & 0xFFFFFF);
+    skin.MakeColorBox("White", true);
+    skin.SetColor("White", MakeColorRef(9, 9, 9), -1, true);
+    EXPECT_EQ(window->WorkingPixel(55, 5), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, SetLabelKeepsColoursGivenAsNoColourAndSetTextColorAlwaysSets)
+{
+    auto window = Make("a=L, 0,0,100,20\n");
+    TSkin& skin = *window->Skin();
+    const ColorRef loaded = skin.FindButton("L")->looks[kLookNormal].colour;
+    skin.SetLabel("L", "x", 0, LooksOf(SkinLook{12, kStyleBold, kNoColour}), false, false, false);
+    EXPECT_EQ(skin.FindButton("L")->looks[kLookNormal].colour, loaded);
+    EXPECT_EQ(skin.FindButton("L")->looks[kLookNormal].size, 12);
+    skin.SetTextColor("L", 0x123456, true);
+    for (const SkinLook& look : skin.FindButton("L")->looks)
+        EXPECT_EQ(look.colour, 0x123456u);
+}
+
+TEST_F(SkinDrawTest, AutoFitWithEmptyCentredCaptionIsUnclickable)
+{
+    auto window = Make("a=L, 0,0,100,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetLabel("L", "", 0, LooksOf(SkinLook{8, 0, 0}), false, false, true);
+    EXPECT_TRUE(skin.FindButton("L")->main.rect.IsEmpty());
+    window->ClickAt(50, 10);
+    EXPECT_TRUE(window->Clicks().empty());
+    skin.SetLabel("L", "Hello", 0, LooksOf(SkinLook{8, 0, 0}), false, false, true);
+    const SkinRect fit = skin.FindButton("L")->main.rect;
+    EXPECT_GT(fit.left, 0);
+    EXPECT_LT(fit.right, 100);
+}
+
+TEST_F(SkinDrawTest, CaptionThatDoesNotFitIsMarkedClipped)
+{
+    auto window = Make("a=L, 0,0,30,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetCaption("L", "a caption far too long for thirty pixels");
+    EXPECT_TRUE(skin.FindButton("L")->captionClipped);
+    skin.SetCaption("L", "i");
+    EXPECT_FALSE(skin.FindButton("L")->captionClipped);
+}
+
+TEST_F(SkinDrawTest, ShowPictureTwiceWithTheSameFileDoesNothingTheSecondTime)
+{
+    folder_.WriteImage("pic.bmp", SolidImage(40, 40, qRgb(7, 8, 9)));
+    auto window = Make("a=Pic, 0,0,40,40\n");
+    TSkin& skin = *window->Skin();
+    skin.MakePicture("Pic", "Nothing");
+    skin.ShowPicture("Pic", folder_.Path(), "pic.bmp");
+    EXPECT_EQ(window->WorkingPixel(5, 5), qRgb(7, 8, 9) & 0xFFFFFF);
+    skin.ShowPicture("Pic", folder_.Path(), "missing.bmp");
+    EXPECT_EQ(window->WorkingPixel(5, 5), kNormalColour);
+    skin.ShowPicture("Pic", folder_.Path(), "pic.bmp");
+    skin.ShowPicture("Pic", folder_.Path(), "pic.bmp");
+    EXPECT_EQ(window->WorkingPixel(5, 5), qRgb(7, 8, 9) & 0xFFFFFF);
+}
+
+TEST_F(SkinDrawTest, ReplaceImagesChangesOneControlForGood)
+{
+    folder_.WriteImage("over2.bmp", SolidImage(40, 20, qRgb(5, 6, 7)));
+    folder_.WriteImage("small.bmp", SolidImage(3, 3, qRgb(5, 6, 7)));
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    skin.ReplaceImages("Btn", folder_.Path(), "", "over2.bmp", "", "", false);
+    window->Report(20, 15, false);
+    EXPECT_EQ(window->WorkingPixel(20, 15), qRgb(5, 6, 7) & 0xFFFFFF);
+    skin.ReplaceImages("Btn", folder_.Path(), "small.bmp", "", "", "", false);
+    window->Report(150, 80, false);
+    EXPECT_EQ(window->WorkingPixel(11, 11), qRgb(5, 6, 7) & 0xFFFFFF);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
+}
+
+TEST_F(SkinDrawTest, UnknownNamesDoNothing)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetCaption("nope", "x");
+    skin.SetTrackPos("nope", 3);
+    skin.ShowPicture("nope", "", "");
+    EXPECT_FALSE(skin.IsEnabled("nope"));
+    EXPECT_FALSE(skin.IsChecked("nope"));
+    EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
+}
+
+} // namespace
+} // namespace j460::test

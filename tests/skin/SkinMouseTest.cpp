@@ -1,0 +1,300 @@
+#include "SkinFixture.h"
+
+#include "skin/ActionDepth.h"
+#include "skin/BalloonHint.h"
+#include "skin/PrivateMessageEvent.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace j460::test {
+namespace {
+
+class RecordingBalloon final : public BalloonHint
+{
+public:
+    void Show(const QString& text, QPoint anchor, bool below) override
+    {
+        shown = text;
+        at = anchor;
+        pointsDown = below;
+        showing = true;
+    }
+    void Cancel() override { showing = false; }
+    bool IsShowing() const override { return showing; }
+
+    QString shown;
+    QPoint at;
+    bool pointsDown = false;
+    bool showing = false;
+};
+
+class SkinMouseTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { UseBalloonHint(&balloon_); }
+    void TearDown() override { UseBalloonHint(nullptr); }
+
+    std::unique_ptr<SkinnedWindow> Make(const QString& lines)
+    {
+        return std::make_unique<SkinnedWindow>(folder_, "skin.ini",
+                                               folder_.StatePictures(200, 100) + "[BUTTONPOS]\n" + lines);
+    }
+
+    SkinFolder folder_;
+    RecordingBalloon balloon_;
+};
+
+TEST_F(SkinMouseTest, ReleaseOutsideIsNoClickComingBackIs)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    window->Skin()->SetDragWindow(false);
+    window->Report(20, 15, true);
+    window->Report(150, 80, true);
+    window->Report(150, 80, false);
+    EXPECT_TRUE(window->Clicks().empty());
+    window->Report(20, 15, true);
+    window->Report(150, 80, true);
+    window->Report(20, 15, true);
+    window->Report(20, 15, false);
+    EXPECT_EQ(window->Clicks(), std::vector<QString>{"Btn"});
+}
+
+TEST_F(SkinMouseTest, PressOnTheBackgroundDragsTheWindowAndLeavesButtonsAlone)
+{
+    struct Receiver : QWidget
+    {
+        bool event(QEvent* e) override
+        {
+            if (e->type() == PrivateMessageEvent::EventType())
+                messages.push_back(static_cast<PrivateMessageEvent*>(e)->Message());
+            return QWidget::event(e);
+        }
+        std::vector<PrivateMessage> messages;
+    };
+    Receiver owner;
+    SkinnedWindow unused(folder_, "skin.ini", folder_.StatePictures(200, 100) + "[BUTTONPOS]\na=Btn, 10,10,40,20\n");
+    SkinSource source{folder_.Path(), "skin.ini", &owner, nullptr, {}, {}, 0, 0};
+    std::vector<QString> clicks;
+    source.onClick = [&](TSkin&, const TSkinButton* b) { clicks.push_back(b->name); };
+    auto skin = LoadSkin(source);
+    owner.move(300, 300);
+    QCursor::setPos(400, 400);
+    skin->MouseReport({100, 80}, true, true);
+    ASSERT_TRUE(skin->IsDragging());
+    QCursor::setPos(390, 380);
+    skin->MouseReport({20, 15}, true, true);
+    EXPECT_EQ(owner.pos(), QPoint(290, 280));
+    EXPECT_FALSE(skin->FindButton("Btn")->main.hot);
+    skin->MouseReport({20, 15}, false, true);
+    EXPECT_FALSE(skin->IsDragging());
+    EXPECT_TRUE(clicks.empty());
+    QCoreApplication::sendPostedEvents(&owner);
+    ASSERT_EQ(owner.messages.size(), 1u);
+    EXPECT_EQ(owner.messages[0].number, MSG_WINDOW_MOVED);
+    EXPECT_TRUE(CarriesMarker(owner.messages[0]));
+}
+
+TEST_F(SkinMouseTest, DisabledClippedCaptionShowsItsHintButCannotBePressed)
+{
+    auto window = Make("a=Btn, 10,10,30,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    skin.SetCaption("Btn", "a caption much too long to fit");
+    skin.SetEnabled("Btn", false);
+    window->Report(20, 15, false);
+    EXPECT_EQ(balloon_.shown, "a caption much too long to fit");
+    window->Report(20, 15, true);
+    window->Report(20, 15, false);
+    EXPECT_TRUE(window->Clicks().empty());
+    EXPECT_FALSE(skin.FindButton("Btn")->main.pressed);
+}
+
+TEST_F(SkinMouseTest, HintNearTheTopOfTheScreenGoesBelowTheControl)
+{
+    auto window = Make("a=Btn, 10,10,30,20\n");
+    window->Skin()->SetHint("Btn", "tip", true, false);
+    window->Window().move(0, 0);
+    window->Report(20, 15, false);
+    EXPECT_EQ(balloon_.shown, "tip");
+    EXPECT_TRUE(balloon_.pointsDown);
+    EXPECT_EQ(balloon_.at, window->Window().mapToGlobal(QPoint(25, 30)));
+
+    balloon_.Cancel();
+    window->Report(150, 80, false);
+    const int low = QGuiApplication::primaryScreen()->geometry().height() / 2;
+    window->Window().move(0, low);
+    window->Report(20, 15, false);
+    EXPECT_FALSE(balloon_.pointsDown);
+    EXPECT_EQ(balloon_.at, window->Window().mapToGlobal(QPoint(25, 10)));
+}
+
+TEST_F(SkinMouseTest, OnceControlIsDisabledWhileItsActionRuns)
+{
+    auto window = Make("a=Btn,ONCE,10,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    bool usableInside = true;
+    QRgb lookInside = 0;
+    unsigned depthInside = 0;
+    window->OnClick([&](TSkin& s, const TSkinButton*) {
+        usableInside = s.IsEnabled("Btn");
+        lookInside = s.Working().pixel(20, 15) & 0xFFFFFF;
+        depthInside = ClickActionDepth().Value();
+        s.MouseReport({20, 15}, true, true);
+        s.MouseReport({20, 15}, false, true);
+    });
+    window->Report(20, 15, true);
+    window->Report(20, 15, false);
+    EXPECT_EQ(window->Clicks().size(), 1u);
+    EXPECT_FALSE(usableInside);
+    EXPECT_EQ(lookInside, kDisableColour);
+    EXPECT_EQ(depthInside, 1u);
+    EXPECT_EQ(ClickActionDepth().Value(), 0u);
+    EXPECT_TRUE(skin.IsEnabled("Btn"));
+}
+
+TEST_F(SkinMouseTest, PressAfterAClickIsSwallowedUntilARelease)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    window->Skin()->SetDragWindow(false);
+    window->ClickAt(20, 15);
+    window->Report(20, 15, true);
+    EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.pressed);
+    window->Report(20, 15, false);
+    window->Report(20, 15, true);
+    EXPECT_TRUE(window->Skin()->FindButton("Btn")->main.pressed);
+}
+
+TEST_F(SkinMouseTest, InactiveWindowDoesNotHover)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    window->Skin()->MouseReport({20, 15}, false, false);
+    EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.hot);
+    EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
+    EXPECT_FALSE(window->Skin()->IsLeaveTimerActive());
+}
+
+TEST_F(SkinMouseTest, HoverStartsTheLeaveTimerAndLeavingRestoresTheLook)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    window->Report(20, 15, false);
+    EXPECT_TRUE(window->Skin()->IsLeaveTimerActive());
+    window->Skin()->CheckMouseLeave();
+    EXPECT_FALSE(window->Skin()->IsLeaveTimerActive());
+    EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
+}
+
+TEST_F(SkinMouseTest, SlantedHitAreaFollowsTheRows)
+{
+    auto window = Make("a=Btn, 10,10,40,20,10,-10\n");
+    window->Skin()->SetDragWindow(false);
+    window->ClickAt(12, 12);
+    EXPECT_TRUE(window->Clicks().empty());
+    window->ClickAt(12, 28);
+    EXPECT_EQ(window->Clicks().size(), 1u);
+}
+
+TEST_F(SkinMouseTest, LinkedPartnerExtendsTheHitArea)
+{
+    auto window = Make("a=Btn, 10,10,40,20\nb=Label, 100,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    skin.LinkButtons("Btn", "Label", false, true);
+    window->ClickAt(110, 15);
+    EXPECT_EQ(window->Clicks(), std::vector<QString>{"Btn"});
+}
+
+TEST_F(SkinMouseTest, SpinAtItsMaximumIgnoresTheUpArrow)
+{
+    auto window = Make("a=Spin, 10,10,60,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    skin.SetSpin("Spin", 0, 5, 5, true, {});
+    window->ClickAt(65, 12);
+    EXPECT_TRUE(window->Clicks().empty());
+    window->Report(65, 27, false);
+    window->Report(65, 27, true);
+    window->Report(65, 27, false);
+    EXPECT_EQ(window->Clicks().size(), 1u);
+    EXPECT_EQ(skin.FindButton("Spin")->spinValue, 4);
+    EXPECT_EQ(skin.FindButton("Spin")->caption, "4");
+}
+
+TEST_F(SkinMouseTest, CheckButtonsToggleAndRadiosOnlyCheck)
+{
+    auto window = Make("a=Free, 0,0,10,10\nb=R1, 20,0,10,10\nc=R2, 40,0,10,10\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    skin.MakeCheckButton("Free", -1, false);
+    skin.MakeCheckButton(QStringList{"R1", "R2"}, 0, false);
+    window->ClickAt(5, 5);
+    window->Report(100, 80, false);
+    window->ClickAt(5, 5);
+    EXPECT_FALSE(skin.IsChecked("Free"));
+    window->ClickAt(25, 5);
+    window->Report(100, 80, false);
+    window->ClickAt(25, 5);
+    EXPECT_TRUE(skin.IsChecked("R1"));
+    window->ClickAt(45, 5);
+    EXPECT_FALSE(skin.IsChecked("R1"));
+    EXPECT_EQ(window->Clicks(), (std::vector<QString>{"Free", "Free", "R1", "R2"}));
+}
+
+TEST_F(SkinMouseTest, TrackDragEndingOutsideKeepsTheLastPositionAndSnaps)
+{
+    folder_.WriteImage("scroll_arrow_up.bmp", SolidImage(10, 10, qRgb(255, 255, 255)));
+    auto window = Make("a=Track, 0,40,110,10\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    skin.SetTrackBar("Track", 0, 10, 0, false, true, false);
+    window->Report(5, 45, false);
+    window->Report(5, 45, true);
+    window->Report(55, 45, true);
+    EXPECT_EQ(skin.FindButton("Track")->trackPos, 5);
+    window->Report(300, 90, true);
+    window->Report(300, 90, false);
+    EXPECT_EQ(skin.FindButton("Track")->trackPos, 10);
+    EXPECT_EQ(skin.FindButton("Track")->thumb.rect, (SkinRect{100, 40, 110, 50}));
+    EXPECT_FALSE(window->Clicks().empty());
+}
+
+TEST_F(SkinMouseTest, RubberBandChecksTheCoveredKeysAndUnchecksTheRest)
+{
+    auto window = Make("a=K1, 10,10,20,20\nb=K2, 40,10,20,20\nc=K3, 70,10,20,20\nd=Far, 150,70,20,20\n");
+    TSkin& skin = *window->Skin();
+    skin.MakeCheckButton(QStringList{"K1", "K2", "K3", "Far"}, -1, false);
+    skin.SetChecked(QStringList{"K1", "K2", "Far"}, true);
+    skin.SetSelectionMode(true);
+    skin.SetSelectionEnabled(true);
+    window->Window().move(100, 100);
+    window->Window().show();
+    const auto global = [&](int x, int y) { return skin.Image()->mapToGlobal(QPoint(x, y)); };
+    QCursor::setPos(global(5, 5));
+    window->Report(5, 5, true);
+    ASSERT_TRUE(skin.IsDragging());
+    QCursor::setPos(global(100, 40));
+    window->Report(100, 40, true);
+    EXPECT_EQ(window->WorkingPixel(75, 15), kOverColour);
+    EXPECT_EQ(skin.Image()->Picture().pixel(100, 30) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+    window->Report(100, 40, false);
+    EXPECT_FALSE(skin.IsDragging());
+    EXPECT_TRUE(skin.IsChecked("K1"));
+    EXPECT_TRUE(skin.IsChecked("K2"));
+    EXPECT_TRUE(skin.IsChecked("K3"));
+    EXPECT_FALSE(skin.IsChecked("Far"));
+    EXPECT_EQ(window->Clicks(), std::vector<QString>{"<selection>"});
+}
+
+TEST_F(SkinMouseTest, HandlerThatDestroysTheSkinEndsTheDispatchSafely)
+{
+    auto window = Make("a=Btn, 10,10,40,20\nb=Other, 60,10,40,20\n");
+    window->Skin()->SetDragWindow(false);
+    window->OnClick([&](TSkin&, const TSkinButton*) { window->Release(); });
+    window->ClickAt(20, 15);
+    EXPECT_EQ(window->Skin(), nullptr);
+    EXPECT_EQ(window->Clicks().size(), 1u);
+}
+
+} // namespace
+} // namespace j460::test
