@@ -1,0 +1,163 @@
+#include "Output.h"
+
+#include "Icons.h"
+#include "Renderer.h"
+#include "support/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTextStream>
+
+namespace j460::skingen {
+namespace {
+
+QString Stem(const SkinSpec& skin)
+{
+    return QFileInfo(skin.iniName).completeBaseName();
+}
+
+bool Save(const QImage& image, const QString& path, const char* format)
+{
+    if (image.save(path, format))
+        return true;
+    QTextStream(stderr) << "skingen: cannot write " << path << '\n';
+    return false;
+}
+
+// Bitmaps are 24-bit, as the skin loader works on them.
+bool SaveBitmap(const QImage& image, const QString& path)
+{
+    return Save(image.convertToFormat(QImage::Format_RGB888), path, "BMP");
+}
+
+QString CheckControl(const ControlSpec& control, QSize window)
+{
+    if (!IsControlKind(control.kind))
+        return QStringLiteral("unknown kind \"%1\"").arg(control.kind);
+    if (!QRect(QPoint(), window).contains(control.rect))
+        return QStringLiteral("lies outside the window");
+    if (!control.icon.isEmpty() && !IsIcon(control.icon))
+        return QStringLiteral("unknown icon \"%1\"").arg(control.icon);
+    if (control.slant && (control.textRect || !control.icon.isEmpty()))
+        return QStringLiteral("a slanted control takes neither a caption rectangle nor an icon");
+    if (control.textRect && !control.rect.contains(*control.textRect))
+        return QStringLiteral("its caption rectangle leaves the control");
+    if (control.kind == QLatin1String("icon") && control.icon.isEmpty())
+        return QStringLiteral("an icon button needs its icon");
+    return {};
+}
+
+struct Picture
+{
+    const char* key;  // in "SCREEN"
+    const char* suffix;
+};
+
+} // namespace
+
+QString ControlLineText(const ControlSpec& control)
+{
+    const QRect r = control.rect;
+    QString line = QStringLiteral("%1,%2%3,%4,%5,%6")
+                       .arg(control.name, control.once ? QStringLiteral("ONCE,") : QStringLiteral(" "))
+                       .arg(r.x())
+                       .arg(r.y())
+                       .arg(r.width())
+                       .arg(r.height());
+    if (control.slant)
+        return line + QStringLiteral(",%1,%2").arg(control.slant->x()).arg(control.slant->y());
+    const QRect text = control.textRect.value_or(DefaultTextRect(control));
+    if (text != r)
+        line += QStringLiteral(",%1,%2,%3,%4").arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height());
+    return line;
+}
+
+QString CheckSkin(const SkinSpec& skin)
+{
+    QSet<QString> names;
+    for (const ControlSpec& control : skin.controls) {
+        const QString why = CheckControl(control, skin.size);
+        if (!why.isEmpty())
+            return QStringLiteral("control \"%1\": %2").arg(control.name, why);
+        if (names.contains(control.name))
+            return QStringLiteral("control \"%1\" appears twice").arg(control.name);
+        names.insert(control.name);
+    }
+    for (const RegionSpec& region : skin.regions)
+        if (!IsRegionStyle(region.style))
+            return QStringLiteral("unknown region style \"%1\"").arg(region.style);
+    for (const CutSpec& cut : skin.cuts)
+        if (!names.contains(cut.control))
+            return QStringLiteral("\"%1\" cuts from a control that does not exist").arg(cut.file);
+    if (!skin.iniName.isEmpty() && !IsWindowFill(skin.fill))
+        return QStringLiteral("unknown window fill \"%1\"").arg(skin.fill);
+    return {};
+}
+
+bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString& skinFolder,
+               const QString& iconFolder)
+{
+    const QDir skins(skinFolder);
+    bool ok = QDir().mkpath(skinFolder) && QDir().mkpath(iconFolder);
+
+    if (!skin.iniName.isEmpty()) {
+        const SkinRenderer renderer(skin, context);
+        const QString stem = Stem(skin);
+        IniFile ini;
+        const auto picture = [&](const char* key, const char* suffix, const QImage& image) {
+            const QString file = stem + QLatin1Char('_') + QLatin1String(suffix) + QStringLiteral(".bmp");
+            ini.WriteString(QStringLiteral("SCREEN"), QLatin1String(key), file);
+            ok = SaveBitmap(image, skins.filePath(file)) && ok;
+        };
+        static constexpr Picture states[] = {
+            {"Normal", "normal"}, {"Over", "over"}, {"Down", "down"}, {"Disable", "disable"}};
+        for (LookState state : kLookStates) {
+            const Picture& name = states[static_cast<int>(state)];
+            picture(name.key, name.suffix, renderer.State(state));
+        }
+        if (skin.hide)
+            picture("Hide", "hide", renderer.Hide());
+        if (skin.colorMask)
+            picture("ColorMask", "colormask", renderer.ColourMask());
+        if (skin.chamfer > 0)
+            picture("Mask", "mask", renderer.WindowMask());
+        int line = 0;
+        for (const ControlSpec& control : skin.controls)
+            ini.WriteString(QStringLiteral("BUTTONPOS"), QStringLiteral("Button%1").arg(++line),
+                            ControlLineText(control));
+        ok = ini.Save(skins.filePath(skin.iniName)) && ok;
+        for (const CutSpec& cut : skin.cuts)
+            ok = SaveBitmap(renderer.Cut(cut), skins.filePath(cut.file)) && ok;
+        if (!skin.thumbnail.isEmpty()) {
+            const QImage normal = renderer.State(LookState::Normal);
+            ok = SaveBitmap(normal.scaledToWidth(skin.thumbnailWidth, Qt::SmoothTransformation),
+                            skins.filePath(skin.thumbnail)) && ok;
+        }
+    }
+
+    if (skin.thumbs) {
+        static constexpr const char* directions[] = {"up", "down", "left", "right"};
+        for (int i = 0; i < 4; ++i)
+            for (bool disabled : {false, true})
+                ok = SaveBitmap(Thumb(static_cast<ThumbDirection>(i), disabled),
+                                skins.filePath(QStringLiteral("scroll_arrow_%1%2.bmp")
+                                                   .arg(QLatin1String(directions[i]),
+                                                        disabled ? QStringLiteral("_dis") : QString())))
+                     && ok;
+    }
+    if (!skin.scrollBar.isEmpty())
+        ok = SaveBitmap(ScrollBarGrid(), skins.filePath(skin.scrollBar)) && ok;
+    for (const AppIconSpec& icon : skin.appIcons)
+        ok = Save(AppIcon(icon.plugged), QDir(iconFolder).filePath(icon.file), "ICO") && ok;
+    return ok;
+}
+
+bool WritePreview(const SkinSpec& skin, const PaintContext& context, const QString& path)
+{
+    if (skin.iniName.isEmpty())
+        return true;
+    return Save(SkinRenderer(skin, context).Preview(), path, "PNG");
+}
+
+} // namespace j460::skingen
