@@ -25,6 +25,12 @@ struct Caption
     bool multiLine = false;
 };
 
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const Caption& caption, std::ostream* out)
+{
+    *out << caption.skin << ' ' << caption.control;
+}
+
 const Caption kCaptions[] = {
     {"skin_main.ini", "Language", {"{1}"}, 10},
     {"skin_main.ini", "Page1", {"{87}", "{88}", "{89}"}, 14},

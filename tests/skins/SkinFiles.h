@@ -12,22 +12,15 @@
 
 namespace j460::skintest {
 
-// One "BUTTONPOS" line as the program's loader reads it.
+// One control as the skin engine reads and places it.
 struct ControlLine
 {
     QString name;
     QRect rect;
-    int a = -32768; // -32768: absent
-    int b = -32768;
-    int c = -1;
-    int d = -1;
+    QRect textRect; // where the caption goes
 
-    // Where the caption goes: the slant narrows it, a given rectangle replaces
-    // the parts of it that lie within the control.
-    QRect TextRect() const;
+    QRect TextRect() const { return textRect; }
 };
-
-std::optional<ControlLine> ParseControlLine(const QString& value);
 
 // A skin INI file of the build with its controls in file order.
 struct SkinFile

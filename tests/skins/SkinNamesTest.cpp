@@ -2,6 +2,10 @@
 // window looks up, exactly as written.
 #include "SkinFiles.h"
 
+#include "skin/Skin.h"
+
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 using namespace j460::skintest;
@@ -165,12 +169,18 @@ class SkinNames : public testing::TestWithParam<ExpectedSkin>
 {
 };
 
+// Loaded by the skin engine, as the windows load them.
 TEST_P(SkinNames, CarryEveryControlTheirWindowLooksUp)
 {
-    const auto skin = LoadSkinFile(QString::fromLatin1(GetParam().ini));
+    QWidget owner;
+    j460::SkinSource source;
+    source.skinFolder = BuiltSkins().path() + u'/';
+    source.iniName = QString::fromLatin1(GetParam().ini);
+    source.owner = &owner;
+    const std::unique_ptr<j460::TSkin> skin = j460::LoadSkin(source);
     ASSERT_TRUE(skin) << GetParam().ini;
     for (const QString& name : GetParam().names)
-        EXPECT_TRUE(skin->Find(name)) << GetParam().ini << ": no \"" << name.toStdString() << '"';
+        EXPECT_TRUE(skin->FindButton(name)) << GetParam().ini << ": no \"" << name.toStdString() << '"';
 }
 
 TEST_P(SkinNames, NameEachControlOnce)
