@@ -3,6 +3,8 @@
 #include "SkinFiles.h"
 
 #include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -92,6 +94,29 @@ TEST_P(SkinPictures, CutTheWindowOnlyAtItsCorners)
     EXPECT_EQ(mask.pixel(0, 0), qRgb(255, 255, 255));
     EXPECT_NE(mask.pixel(mask.width() / 2, 0), qRgb(255, 255, 255));
     EXPECT_NE(mask.pixel(mask.width() / 2, mask.height() / 2), qRgb(255, 255, 255));
+}
+
+// The skin viewer draws every skin as the engine does: its normal look is
+// the "Normal" picture wherever no control was drawn over it.
+TEST_P(SkinPictures, RenderInTheSkinViewer)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("render.png"));
+    QProcess viewer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    viewer.setProcessEnvironment(environment);
+    viewer.start(QStringLiteral(J460_SKINVIEW), {BuiltSkins().filePath(QString::fromLatin1(GetParam())),
+                                                  QStringLiteral("--png"), png});
+    ASSERT_TRUE(viewer.waitForFinished(30000));
+    ASSERT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
+
+    const SkinFile skin = Load(GetParam());
+    const QImage normal = skin.Picture("Normal").convertToFormat(QImage::Format_RGB32);
+    const QImage render = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(render.size(), normal.size());
+    const QPoint corner(normal.width() / 2, 1);
+    EXPECT_EQ(render.pixel(corner), normal.pixel(corner));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllSkins, SkinPictures, testing::ValuesIn(kSkinFiles),
