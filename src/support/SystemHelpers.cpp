@@ -1,5 +1,6 @@
 #include "support/SystemHelpers.h"
 
+#include "platform/ModifierKeys.h"
 #include "platform/PointerButtons.h"
 #include "support/Version.h"
 
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QIODevice>
 #include <QTimer>
 
@@ -29,9 +29,9 @@ QChar HexDigit(unsigned nibble)
     return QChar(u"0123456789ABCDEF"[nibble & 0xF]);
 }
 
-bool ModifierDown(Qt::KeyboardModifier modifier)
+bool ModifierDown(platform::Modifier modifier)
 {
-    return qGuiApp && QGuiApplication::queryKeyboardModifiers().testFlag(modifier);
+    return platform::CurrentModifierKeys().Down(modifier);
 }
 
 } // namespace
@@ -96,11 +96,11 @@ bool IsKeyDown(int virtualKey)
     case kVkMiddleButton:
         return buttons.PhysicalButtonDown(MouseButton::Middle);
     case kVkShift:
-        return ModifierDown(Qt::ShiftModifier);
+        return ModifierDown(platform::Modifier::Shift);
     case kVkControl:
-        return ModifierDown(Qt::ControlModifier);
+        return ModifierDown(platform::Modifier::Control);
     case kVkMenu:
-        return ModifierDown(Qt::AltModifier);
+        return ModifierDown(platform::Modifier::Alt);
     default:
         return false;
     }

@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 
+#include "platform/ModifierKeys.h"
 #include "skin/ActionDepth.h"
 #include "skin/BalloonHint.h"
 #include "skin/PrivateMessageEvent.h"
@@ -284,6 +285,38 @@ TEST_F(SkinMouseTest, RubberBandChecksTheCoveredKeysAndUnchecksTheRest)
     EXPECT_TRUE(skin.IsChecked("K3"));
     EXPECT_FALSE(skin.IsChecked("Far"));
     EXPECT_EQ(window->Clicks(), std::vector<QString>{"<selection>"});
+}
+
+class HeldControl : public platform::ModifierKeys
+{
+public:
+    bool Down(platform::Modifier modifier) const override { return modifier == platform::Modifier::Control; }
+};
+
+// With Ctrl held the band toggles the keys it covers and leaves the rest.
+TEST_F(SkinMouseTest, RubberBandWithControlTogglesTheCoveredKeys)
+{
+    auto window = Make("a=K1, 10,10,20,20\nb=K2, 40,10,20,20\nc=K3, 70,10,20,20\nd=Far, 150,70,20,20\n");
+    TSkin& skin = *window->Skin();
+    skin.MakeCheckButton(QStringList{"K1", "K2", "K3", "Far"}, -1, false);
+    skin.SetChecked(QStringList{"K1", "Far"}, true);
+    skin.SetSelectionMode(true);
+    skin.SetSelectionEnabled(true);
+    window->Window().move(100, 100);
+    window->Window().show();
+    HeldControl control;
+    platform::UseModifierKeys(&control);
+    const auto global = [&](int x, int y) { return skin.Image()->mapToGlobal(QPoint(x, y)); };
+    QCursor::setPos(global(5, 5));
+    window->Report(5, 5, true);
+    QCursor::setPos(global(65, 40));
+    window->Report(65, 40, true);
+    window->Report(65, 40, false);
+    platform::UseModifierKeys(nullptr);
+    EXPECT_FALSE(skin.IsChecked("K1")) << "covered and checked: unchecked";
+    EXPECT_TRUE(skin.IsChecked("K2")) << "covered and unchecked: checked";
+    EXPECT_FALSE(skin.IsChecked("K3"));
+    EXPECT_TRUE(skin.IsChecked("Far")) << "not covered: left as it was";
 }
 
 TEST_F(SkinMouseTest, HandlerThatDestroysTheSkinEndsTheDispatchSafely)

@@ -1,0 +1,43 @@
+#include "platform/ModifierKeys.h"
+
+#include <QGuiApplication>
+
+namespace j460::platform {
+namespace {
+
+class SystemModifierKeys final : public ModifierKeys
+{
+public:
+    bool Down(Modifier modifier) const override
+    {
+        if (!qGuiApp)
+            return false;
+        const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+        switch (modifier) {
+        case Modifier::Shift:
+            return held.testFlag(Qt::ShiftModifier);
+        case Modifier::Control:
+            return held.testFlag(Qt::ControlModifier);
+        case Modifier::Alt:
+            return held.testFlag(Qt::AltModifier);
+        }
+        return false;
+    }
+};
+
+ModifierKeys* overrideKeys = nullptr;
+
+} // namespace
+
+ModifierKeys& CurrentModifierKeys()
+{
+    static SystemModifierKeys systemKeys;
+    return overrideKeys ? *overrideKeys : systemKeys;
+}
+
+void UseModifierKeys(ModifierKeys* keys)
+{
+    overrideKeys = keys;
+}
+
+} // namespace j460::platform
