@@ -4,6 +4,7 @@
 #include "support/Checksum.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace j460::sim {
 namespace {
@@ -17,6 +18,22 @@ constexpr std::uint8_t kAcknowledgeDone = 1;
 constexpr std::size_t kBlockHeaderBytes = 4;
 constexpr std::uint16_t kLongestBlock = 1024;
 constexpr int kMacroKeyCount = 7;
+constexpr int kKeyModes = 4;
+constexpr std::size_t kKeyModeByte = 5;
+constexpr std::size_t kFirstEventOffset = 4;
+// Event words of a launch (0x3080 | key) and a type-text (0x30C0 | key) action.
+constexpr std::uint16_t kHostActionMask = 0xFF80;
+constexpr std::uint16_t kHostActionWord = 0x3080;
+// The boot keyboard's LED output report: num, caps and scroll lock bits.
+constexpr std::uint8_t kNumLockLed = 0x01;
+constexpr std::uint8_t kCapsLockLed = 0x02;
+constexpr std::uint8_t kScrollLockLed = 0x04;
+
+std::uint32_t SteadyMilliseconds()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
 
 QByteArray AsBytes(std::span<const std::uint8_t> bytes)
 {
@@ -26,7 +43,8 @@ QByteArray AsBytes(std::span<const std::uint8_t> bytes)
 } // namespace
 
 Keyboard::Keyboard(Scheduler& scheduler, QString stateFile)
-    : scheduler_(scheduler), stateFile_(std::move(stateFile)), alive_(std::make_shared<bool>(true))
+    : scheduler_(scheduler), stateFile_(std::move(stateFile)), alive_(std::make_shared<bool>(true)),
+      now_(SteadyMilliseconds)
 {
     if (!stateFile_.isEmpty() && !memory_.Load(stateFile_))
         Save(); // a missing or damaged state file starts from the factory state
@@ -49,6 +67,11 @@ const std::map<std::uint8_t, Keyboard::CommandHandler>& Keyboard::CommandHandler
 const std::map<std::uint8_t, Keyboard::FeatureReader>& Keyboard::FeatureReaders()
 {
     static const std::map<std::uint8_t, FeatureReader> readers = {
+        {0x05, &Keyboard::ReadFirmwareBlock},
+        {0x10, &Keyboard::ReadMatrixDescription},
+        {0x11, &Keyboard::ReadKeyPositions},
+        {0x12, &Keyboard::ReadAuxiliaryTable},
+        {0x13, &Keyboard::ReadKeyColours},
         {0x14, &Keyboard::ReadSettings},
         {0x16, &Keyboard::ReadAcknowledge},
         {0x42, &Keyboard::ReadStagedBlock},
@@ -60,6 +83,8 @@ const std::map<std::uint8_t, Keyboard::FeatureReader>& Keyboard::FeatureReaders(
 const std::map<std::uint8_t, Keyboard::FeatureWriter>& Keyboard::FeatureWriters()
 {
     static const std::map<std::uint8_t, FeatureWriter> writers = {
+        {0x05, &Keyboard::WriteFirmwareBlock},
+        {0x06, &Keyboard::WriteFirmwareHandshake},
         {0x40, &Keyboard::RequestBlockRead},
         {0x42, &Keyboard::WriteDataBlock},
         {0x44, &Keyboard::WriteDataBlock},
@@ -83,6 +108,7 @@ void Keyboard::Unplug()
         return;
     plugged_ = false;
     stagedBlock_.clear();
+    download_.Leave();
     if (listener_)
         listener_->StateChanged();
 }
@@ -115,13 +141,33 @@ bool Keyboard::ChangeSetting(int index, std::uint8_t value)
     return true;
 }
 
-bool Keyboard::PressMacroKey(int key, bool text)
+bool Keyboard::PressMacroKey(int key)
 {
-    if (key < 0 || key >= kMacroKeyCount || !plugged_)
+    const std::uint8_t mode = memory_.SettingsRegion()[kKeyModeByte];
+    if (key < 0 || key >= kMacroKeyCount || mode >= kKeyModes || !plugged_)
+        return false;
+    std::array<std::uint8_t, 2> word{};
+    const int block = mode * kMacroKeyCount + key;
+    memory_.Read(static_cast<std::uint16_t>(KeyboardMemory::kActionAddress + block * KeyboardMemory::kActionBlockStride
+                                            + kFirstEventOffset),
+                 word);
+    const std::uint16_t event = ReadLe16(word.data());
+    if ((event & kHostActionMask) != kHostActionWord)
         return false;
     Answer report{};
     report[0] = kReportKeyAction;
-    report[1] = static_cast<std::uint8_t>(0x80 | (text ? 0x40 : 0) | key);
+    report[1] = static_cast<std::uint8_t>(event & 0xFF);
+    SendInputReport(report);
+    return true;
+}
+
+bool Keyboard::ReportSettings()
+{
+    if (!plugged_)
+        return false;
+    Answer report{};
+    report[0] = kCommandSettings;
+    AnswerSettings(report);
     SendInputReport(report);
     return true;
 }
@@ -158,8 +204,14 @@ platform::TransferOutcome Keyboard::Write(std::uint32_t deviceNumber, int interf
 {
     if (const std::optional<QString> refusal = BeginTransfer(deviceNumber, interfaceIndex))
         return platform::TransferOutcome::Failed(*refusal);
-    if (interfaceIndex == kKeyboardInterface)
-        return platform::TransferOutcome::Done(report.size()); // the LED report
+    if (interfaceIndex == kKeyboardInterface) {
+        if (report.size() >= 2) { // the LED report: report id 0, then the lamps
+            locks_.numLock = report[1] & kNumLockLed;
+            locks_.capsLock = report[1] & kCapsLockLed;
+            locks_.scrollLock = report[1] & kScrollLockLed;
+        }
+        return platform::TransferOutcome::Done(report.size());
+    }
     if (report.size() < 2 || report[0] != kCommandReportId)
         return platform::TransferOutcome::Failed(QStringLiteral("stall: not a command report"));
     seen_.push_back({SeenTransfer::Kind::Output, AsBytes(report)});
@@ -228,6 +280,11 @@ void Keyboard::ReadSettings(std::span<std::uint8_t> data)
 {
     const std::span<const std::uint8_t> settings = memory_.SettingsRegion();
     std::copy_n(settings.begin(), std::min(settings.size(), data.size()), data.begin());
+}
+
+void Keyboard::ReadKeyColours(std::span<std::uint8_t> data)
+{
+    FillKeyColours(memory_.SettingsRegion().first(KeyboardMemory::kSettingsBytes), locks_, now_(), data);
 }
 
 void Keyboard::ReadAcknowledge(std::span<std::uint8_t> data)

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/hid/HidEndpoint.h"
+#include "sim/DownloadMode.h"
+#include "sim/KeyMatrix.h"
 #include "sim/KeyboardMemory.h"
+#include "sim/Lighting.h"
 #include "sim/Scheduler.h"
 
 #include <QByteArray>
@@ -9,6 +12,7 @@
 
 #include <cstdint>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -70,9 +74,22 @@ public:
     // The user changes a setting with the keyboard's own keys: settings byte
     // 0..14 changes and the keyboard reports 0x72.
     bool ChangeSetting(int index, std::uint8_t value);
-    // A macro key with a launch (or, with text, a type-text) action is
-    // pressed: the keyboard reports 0x11 with the key's event byte.
-    bool PressMacroKey(int key, bool text);
+    // Macro key 0..6 is pressed: when its block in the key mode in use
+    // launches a program or types a text, the keyboard reports 0x11 with the
+    // low byte of the block's event word; false when it holds no such action.
+    bool PressMacroKey(int key);
+    // The keyboard reports its settings (0x01) without being asked.
+    bool ReportSettings();
+
+    // The lock lamps; num, caps and scroll also follow the host's LED report.
+    const LockState& Locks() const { return locks_; }
+    void SetLocks(const LockState& locks) { locks_ = locks; }
+    // The milliseconds the lighting animates by; tests give their own clock.
+    void SetTimeSource(std::function<std::uint32_t()> now) { now_ = std::move(now); }
+
+    // The loader that takes new firmware (feature reports 5 and 6).
+    DownloadMode& Download() { return download_; }
+    const DownloadMode& Download() const { return download_; }
 
     const std::vector<SeenTransfer>& SeenTransfers() const { return seen_; }
     void ClearSeenTransfers() { seen_.clear(); }
@@ -100,10 +117,17 @@ private:
 
     // Feature report handlers, on the data bytes after the report id.
     void ReadSettings(std::span<std::uint8_t> data);
+    void ReadKeyColours(std::span<std::uint8_t> data);
+    void ReadMatrixDescription(std::span<std::uint8_t> data) { FillMatrixDescription(data); }
+    void ReadKeyPositions(std::span<std::uint8_t> data) { FillKeyPositions(data); }
+    void ReadAuxiliaryTable(std::span<std::uint8_t> data) { FillAuxiliaryTable(data); }
     void ReadAcknowledge(std::span<std::uint8_t> data);
     void ReadStagedBlock(std::span<std::uint8_t> data);
     void RequestBlockRead(std::span<const std::uint8_t> data);
     void WriteDataBlock(std::span<const std::uint8_t> data);
+    void ReadFirmwareBlock(std::span<std::uint8_t> data) { download_.ReadBlock(data); }
+    void WriteFirmwareBlock(std::span<const std::uint8_t> data) { download_.WriteBlock(data); }
+    void WriteFirmwareHandshake(std::span<const std::uint8_t> data) { download_.WriteHandshake(data); }
     static const std::map<std::uint8_t, FeatureReader>& FeatureReaders();
     static const std::map<std::uint8_t, FeatureWriter>& FeatureWriters();
 
@@ -127,6 +151,10 @@ private:
     std::vector<std::uint8_t> stagedBlock_; // header and data of the last block read request
     std::vector<SeenTransfer> seen_;
     std::shared_ptr<bool> alive_; // lets late answers see that the keyboard is gone
+    LockState locks_;
+    std::function<std::uint32_t()> now_;
+    // Its flash is kept beside the state file.
+    DownloadMode download_{*this, scheduler_, stateFile_.isEmpty() ? QString() : stateFile_ + QStringLiteral(".flash")};
 };
 
 } // namespace j460::sim

@@ -12,6 +12,8 @@ namespace {
 
 constexpr std::array<std::uint8_t, KeyboardMemory::kSettingsBytes> kDefaultSettings = {
     5, 1, 8, 2, 0, 0, 0, 1, 2, 4, 0, 0, 7, 1, 2};
+// Every macro key starts without an action of its own: kind 7, code 77, repeat 1.
+constexpr std::array<std::uint8_t, 4> kDefaultActionBlock = {0x07, 0x4D, 0x01, 0x00};
 
 } // namespace
 
@@ -21,8 +23,11 @@ void KeyboardMemory::ResetToDefaults()
     std::copy(kDefaultSettings.begin(), kDefaultSettings.end(), bytes_.begin() + kSettingsAddress);
     Seal(kSettingsAddress, kSettingsBytes);
     Seal(kRemapAddress, kRemapBytes);
-    for (int block = 0; block < kActionBlockCount; ++block)
-        Seal(static_cast<std::uint16_t>(kActionAddress + block * kActionBlockStride), kActionBlockBytes);
+    for (int block = 0; block < kActionBlockCount; ++block) {
+        const auto address = static_cast<std::uint16_t>(kActionAddress + block * kActionBlockStride);
+        std::copy(kDefaultActionBlock.begin(), kDefaultActionBlock.end(), bytes_.begin() + address);
+        Seal(address, kActionBlockBytes);
+    }
 }
 
 void KeyboardMemory::Seal(std::uint16_t address, std::uint16_t count)

@@ -1,5 +1,6 @@
 #include "sim/Shell.h"
 
+#include "sim/DownloadShell.h"
 #include "sim/Keyboard.h"
 
 #include <QStringList>
@@ -45,11 +46,31 @@ QString SetVersion(Keyboard& keyboard, const Arguments& arguments)
 
 QString Press(Keyboard& keyboard, const Arguments& arguments)
 {
-    const std::optional<int> key = arguments.isEmpty() ? std::nullopt : Number(arguments[0]);
-    const bool text = arguments.size() > 1 && arguments[1] == QStringLiteral("text");
-    if (!key || !keyboard.PressMacroKey(*key, text))
-        return QStringLiteral("usage: press <macro key 0..6> [text]  (keyboard plugged in)");
+    const std::optional<int> key = arguments.size() == 1 ? Number(arguments[0]) : std::nullopt;
+    if (!key || !keyboard.PressMacroKey(*key))
+        return QStringLiteral("usage: press <macro key 0..6>  (plugged in, the key holding a launch or text action)");
     return QStringLiteral("macro key %1 pressed").arg(*key);
+}
+
+QString Report(Keyboard& keyboard, const Arguments&)
+{
+    return keyboard.ReportSettings() ? QStringLiteral("settings reported") : QStringLiteral("unplugged");
+}
+
+QString Lock(Keyboard& keyboard, const Arguments& arguments)
+{
+    LockState locks = keyboard.Locks();
+    const QString which = arguments.value(0);
+    bool* lamp = which == QStringLiteral("num")      ? &locks.numLock
+               : which == QStringLiteral("caps")     ? &locks.capsLock
+               : which == QStringLiteral("scroll")   ? &locks.scrollLock
+               : which == QStringLiteral("win")      ? &locks.winLock
+                                                     : nullptr;
+    if (!lamp || arguments.size() != 1)
+        return QStringLiteral("usage: lock num|caps|scroll|win");
+    *lamp = !*lamp;
+    keyboard.SetLocks(locks);
+    return QStringLiteral("%1 lock %2").arg(which, *lamp ? QStringLiteral("on") : QStringLiteral("off"));
 }
 
 QString Set(Keyboard& keyboard, const Arguments& arguments)
@@ -143,12 +164,17 @@ constexpr ShellCommand kCommands[] = {
     {"plug", Plug, "plug                      plug the keyboard in"},
     {"unplug", Unplug, "unplug                    pull the keyboard out"},
     {"version", SetVersion, "version <hex>             set the firmware version (replugs)"},
-    {"press", Press, "press <0..6> [text]       press a macro key with a launch or text action"},
+    {"press", Press, "press <0..6>              press a macro key (reports its launch or text action)"},
+    {"report", Report, "report                    report the settings unasked (0x01)"},
+    {"lock", Lock, "lock num|caps|scroll|win  toggle a lock lamp"},
     {"set", Set, "set <byte> <value>        change a setting on the keyboard"},
     {"show", Show, "show [settings|remap|blocks]  show the memory"},
     {"damage", Damage, "damage <region>           break a region's checksum"},
     {"reset", Reset, "reset                     factory memory"},
     {"fault", Fault, "fault <knob> <number>     delay, late, drop, wrong-code, wrong-id, unplug-at, ack-polls"},
+    {"loader", ShowLoader, "loader                    show the firmware loader (download mode)"},
+    {"loader-fault", SetLoaderFault,
+     "loader-fault <knob> <n>   busy, bad-checksum-at, bad-readback-at, bad-status-at, unplug-at-write, no-return"},
     {"help", Help, "help                      this list"},
 };
 

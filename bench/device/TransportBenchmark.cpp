@@ -5,28 +5,55 @@
 #include "device/Clock.h"
 #include "device/DeviceTable.h"
 #include "device/MainWindowServices.h"
+#include "macro/MacroStore.h"
+#include "model/AssignmentTemplates.h"
 #include "model/ClassDevice5316.h"
+#include "platform/KeyRepeat.h"
 #include "platform/hid/EmulatedHidController.h"
 #include "platform/hid/ReportDescriptor.h"
 #include "sim/Descriptors.h"
 #include "sim/Keyboard.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace j460 {
 namespace {
 
-// A main window that lets every device event through and does nothing else.
+// A desktop key repeat that stays as it is.
+class StillKeyRepeat final : public platform::KeyRepeat
+{
+public:
+    bool Supported() const override { return false; }
+    int Delay() const override { return -1; }
+    int Speed() const override { return -1; }
+    bool SetDelay(int, bool) override { return false; }
+    bool SetSpeed(int, bool) override { return false; }
+};
+
+class IdleTimer final : public DeviceTimer
+{
+public:
+    void Start() override {}
+    void Stop() override {}
+    bool IsActive() const override { return false; }
+};
+
+// A main window that lets every device event through and does nothing else;
+// the model's files go to a folder of their own.
 class QuietServices final : public MainWindowServices
 {
 public:
+    QuietServices() { platform::UseKeyRepeat(&keyRepeat_); }
+    ~QuietServices() override { platform::UseKeyRepeat(nullptr); }
     QString TextById(int) const override { return {}; }
     QString SkinFolder() const override { return {}; }
-    QString ConfigFolder() const override { return {}; }
+    QString ConfigFolder() const override { return folder_.path() + QStringLiteral("/"); }
     bool ProgramEnding() const override { return false; }
     bool DevicesReady() const override { return true; }
     bool DemoMode() const override { return false; }
@@ -54,6 +81,28 @@ public:
     void ShowPageSkin(TSkin&) override {}
     void SetSkinFont(TSkin&, const QString&, Charset) override {}
     void DestroySkin(TSkin*) override {}
+    std::unique_ptr<DeviceTimer> CreateTimer(int, std::function<void()>) override
+    {
+        return std::make_unique<IdleTimer>();
+    }
+    MacroStore& Macros() override { return macros_; }
+    void EnableUi(bool) override {}
+    bool UiEnabled() const override { return true; }
+    void RefreshDevicePages(TClassDevice&) override {}
+    void RefreshModeCaption(TClassDevice&) override {}
+    void ClearKeyHighlights() override {}
+    bool HasKeyboardPicture() const override { return false; }
+    void ShowKeyColours(std::span<const KeyOverlay>) override {}
+    void PostKeyAction(std::uintptr_t) override {}
+    bool MainWindowMinimised() const override { return false; }
+    bool MainWindowInForeground() const override { return false; }
+    bool PopupMenuOpen() const override { return false; }
+    bool ClickHandlerRunning() const override { return false; }
+
+private:
+    StillKeyRepeat keyRepeat_;
+    QTemporaryDir folder_;
+    MacroStore macros_{ConfigFolder()};
 };
 
 struct Rig
@@ -98,6 +147,24 @@ void ReadAllRegions(benchmark::State& state)
     }
 }
 BENCHMARK(ReadAllRegions)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A commit that changes one macro key: one short block write between the
+// commands, the rest only compared; then the five profile files saved.
+void CommitOneChangedMacroKey(benchmark::State& state)
+{
+    Rig rig;
+    auto& keyboard = static_cast<TClassDevice5316&>(rig.Device());
+    const auto copy = std::ranges::find(AssignmentMenu(), "Copy", &AssignmentMenuItem::component);
+    const ActionBlock blocks[] = {TemplateBlock(*copy), DefaultKeyActionBlock()};
+    int turn = 0;
+    for (auto _ : state) {
+        AssignmentRecord record = *keyboard.GetKeyAssignment(3, -1);
+        record.SetBlock(blocks[turn++ % 2]);
+        keyboard.SetKeyAssignment(3, record, -1);
+        keyboard.CommitProfile(true);
+    }
+}
+BENCHMARK(CommitOneChangedMacroKey)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void ParseVendorDescriptor(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/Language.h"
+#include "macro/AssignmentRecord.h"
 #include "platform/hid/HidDevice.h"
 
 #include <QLoggingCategory>
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QWidget;
@@ -21,7 +23,6 @@ namespace platform {
 class HidController;
 }
 
-class AssignmentRecord;
 class Clock;
 class MainWindowServices;
 class ProfileRecord;
@@ -148,9 +149,15 @@ public:
     virtual void RestoreDefaults() {}                                   // profile and device back to defaults
     virtual bool IsForeignProfilePath(const QString& /*path*/) const { return true; } // false for own profile files
     virtual bool TransferProfileFile(bool /*import*/, int /*index*/, const QString& /*path*/) { return false; }
-    virtual const AssignmentRecord* GetKeyAssignment(int /*key*/, int /*profile*/) const { return nullptr; }
+    // A macro key's assignment, launch path and text in the profile's key
+    // mode (profile -1: the current one); records live inside the profile,
+    // so they are handed out as copies and written back with the setters.
+    virtual std::optional<AssignmentRecord> GetKeyAssignment(int /*key*/, int /*profile*/) const { return {}; }
+    virtual bool SetKeyAssignment(int /*key*/, const AssignmentRecord& /*record*/, int /*profile*/) { return false; }
     virtual QString GetKeyLaunchPath(int /*key*/, int& /*outKey*/, int /*profile*/) const { return {}; }
+    virtual bool SetKeyLaunchPath(int /*key*/, const QString& /*path*/, int /*profile*/) { return false; }
     virtual QString GetKeyText(int /*key*/, int& /*outKey*/, int /*profile*/) const { return {}; }
+    virtual bool SetKeyText(int /*key*/, const QString& /*text*/, int /*profile*/) { return false; }
     virtual ProfileRecord* GetProfileRecord(int index, QString* programPath); // negative: current; none above 4
     virtual std::span<const PageTexts> GetPageTable() const;            // caption and hint of each page
     virtual int MatchProfileProgram(int index, const QString& path) const; // appliedProfile when bound to path, else -1

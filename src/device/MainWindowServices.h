@@ -4,10 +4,36 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
 namespace j460 {
 
+class MacroStore;
 class TClassDevice;
 class TSkin;
+
+// A timer the main window makes for a device; its tick runs on the GUI thread.
+class DeviceTimer
+{
+public:
+    virtual ~DeviceTimer() = default;
+    // Arms the timer; a running one starts its interval anew.
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+    virtual bool IsActive() const = 0;
+};
+
+// The colour a key or lamp of the keyboard picture shows over its picture.
+struct KeyOverlay
+{
+    std::string_view name;   // control name in the keyboard picture
+    std::uint32_t colour;    // red in the low byte; kNoColour for none
+    int strength;            // overlay strength in percent
+};
 
 // What the device layer asks of the main window: texts, folders, the device
 // table, the program's flags, the firmware update state, the window's
@@ -60,6 +86,24 @@ public:
     virtual void ShowPageSkin(TSkin& skin) = 0;
     virtual void SetSkinFont(TSkin& skin, const QString& face, Charset charset) = 0;
     virtual void DestroySkin(TSkin* skin) = 0;
+
+    // What a device model needs of the window it is shown in.
+    virtual std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
+    virtual MacroStore& Macros() = 0;             // the program-wide macro store
+    virtual void EnableUi(bool on) = 0;           // the main window's controls
+    virtual bool UiEnabled() const = 0;
+    virtual void RefreshDevicePages(TClassDevice& device) = 0; // the pages show its current profile anew
+    virtual void RefreshModeCaption(TClassDevice& device) = 0;
+    virtual void ClearKeyHighlights() = 0;        // of the assignment page
+    virtual bool HasKeyboardPicture() const = 0;
+    virtual void ShowKeyColours(std::span<const KeyOverlay> overlays) = 0; // then redraws the picture
+    // MSG_KEY_ACTION to the main window, the application window as lParam.
+    virtual void PostKeyAction(std::uintptr_t wParam) = 0;
+    // Window state the key colour poll waits on.
+    virtual bool MainWindowMinimised() const = 0;
+    virtual bool MainWindowInForeground() const = 0;
+    virtual bool PopupMenuOpen() const = 0;
+    virtual bool ClickHandlerRunning() const = 0;
 };
 
 } // namespace j460

@@ -18,6 +18,9 @@ constexpr std::size_t kIdentAddress = 0x802B;
 constexpr std::array<std::uint8_t, 5> kSignature = {0x80, 0x08, 0x08, 0x80, 0x01};
 constexpr std::uint8_t kIdentTerminatorMark = 2;
 constexpr std::uint16_t kEndAddressLimit = 0xF400;
+// Far more than the records of 64 KiB take; a larger file picked by mistake
+// is refused before it is read into memory.
+constexpr qint64 kLargestHexFile = 16 * 1024 * 1024;
 
 int HexDigit(QChar c)
 {
@@ -148,12 +151,8 @@ bool FirmwareImage::CheckFirmwareImage(const QString& identification, int versio
     return remainder == 0;
 }
 
-std::optional<QStringList> ReadHexFileLines(const QString& path)
+std::optional<QStringList> SplitHexText(QByteArray text)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray text = file.readAll();
     text.replace('\r', QByteArray());
     QStringList lines = QString::fromLatin1(text).split(u'\n');
     if (text.endsWith('\n'))
@@ -164,6 +163,14 @@ std::optional<QStringList> ReadHexFileLines(const QString& path)
     if (tooLong)
         return std::nullopt;
     return lines;
+}
+
+std::optional<QStringList> ReadHexFileLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestHexFile)
+        return std::nullopt;
+    return SplitHexText(file.readAll());
 }
 
 bool ParseFirmwareFileName(const QString& name, int& version, int& checksum)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +47,9 @@ private:
     std::uint16_t imageSum_ = 0;
 };
 
+// The lines of a HEX text: split at line feeds, carriage returns dropped;
+// nothing when a line is longer than 255 characters.
+std::optional<QStringList> SplitHexText(QByteArray text);
 // The lines of a HEX file: split at line feeds, carriage returns dropped;
 // nothing when it cannot be read or a line is longer than 255 characters.
 std::optional<QStringList> ReadHexFileLines(const QString& path);

@@ -2,8 +2,12 @@
 
 #include "device/HidHelpers.h"
 #include "device/MainWindowServices.h"
+#include "model/KeyboardCommands.h"
 
 namespace j460 {
+
+Q_LOGGING_CATEGORY(lcModel, "j460.model", QtWarningMsg)
+
 namespace {
 
 constexpr std::uint16_t kVendorUsagePage = 0xFF19;
@@ -11,6 +15,10 @@ constexpr std::uint16_t kVendorUsage = 0xFF19;
 constexpr int kCommandReportLength = 64; // report id included
 constexpr std::uint8_t kCommandReportId = 8;
 constexpr std::uint16_t kInputReportDataBytes = 63;
+
+constexpr int kApplyIntervalMs = 100;
+constexpr int kResyncIntervalMs = 200;
+constexpr int kPollIntervalMs = 50;
 
 TClassDevice5316* instance = nullptr;
 
@@ -20,6 +28,14 @@ TClassDevice5316::TClassDevice5316(const DeviceEnvironment& environment)
     : TClassDevice(environment, kVendorId, kProductId), profiles_(Services().ConfigFolder())
 {
     instance = this;
+    SetActiveProfile(ReadActiveProfile(profiles_.ConfigFolder()));
+    SetCurrentProfile(ActiveProfile());
+    SetAppliedProfile(ActiveProfile());
+    SetShownPage(ReadActivePage(profiles_.ConfigFolder()));
+    applyTimer_ = Services().CreateTimer(kApplyIntervalMs, [this] { OnApplyTimer(); });
+    resyncTimer_ = Services().CreateTimer(kResyncIntervalMs, [this] { OnResyncTimer(); });
+    pollTimer_ = Services().CreateTimer(kPollIntervalMs, [this] { OnPollTimer(); });
+    LoadProfiles(-1);
 }
 
 TClassDevice5316::~TClassDevice5316()
@@ -44,9 +60,167 @@ bool TClassDevice5316::MatchHidDevice(const platform::HidDevice& hid) const
         && HasReportId(&hid, kCommandReportId, platform::ReportType::Output);
 }
 
-bool TClassDevice5316::ParseInputReport(std::uint8_t reportId, const std::uint8_t* /*data*/, std::uint16_t size)
+void TClassDevice5316::OnDisconnected()
 {
-    return reportId == kCommandReportId && size == kInputReportDataBytes;
+    if (storedRepeatDelay_ >= 0 && storedRepeatSpeed_ >= 0)
+        ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, true);
+    keys_.Clear();
+}
+
+void TClassDevice5316::OnConnected()
+{
+    pendingBits_ = 0;
+    liveChangeDone_ = false;
+    suspendCount_ = 0;
+    changedOnDevice_ = false;
+    keys_.Clear();
+    LoadProfiles(ActiveProfile());
+    if (FwSupported() && SendCommand(kCommandReadSettings, 0) && SendCommand(kCommandReadSettings, 0)) {
+        ReadKeyMatrix();
+        if (SendCommand(kCommandPrepareRead, 0) && ReadAll() && !AdoptDeviceData())
+            WriteAll(false);
+        ApplyProfileRepeat(ActiveProfile(), true);
+    }
+    SetSettingsRead(true);
+}
+
+bool TClassDevice5316::ParseInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)
+{
+    if (reportId != kCommandReportId || size != kInputReportDataBytes)
+        return false;
+    switch (data[0]) {
+    case kReportSettings:
+        TakeSettingsReport(data + 1);
+        break;
+    case kReportKeyAction:
+        PostKeyAction(data[1]);
+        break;
+    case kReportSettingsChanged:
+        resyncTimer_->Start();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// A report while WriteAll runs never overwrites the profile being written:
+// it only asks for the settings to be written once more at the end.
+void TClassDevice5316::TakeSettingsReport(const std::uint8_t* settings)
+{
+    if (CurrentProfile() != ActiveProfile() && !Services().MainWindowVisible())
+        return;
+    const std::span<const std::uint8_t> reported(settings, SettingsBlock::kDataSize);
+    SettingsBlock current = CurrentRecord().Settings();
+    if (suspendCount_ > 0) {
+        if (!std::ranges::equal(reported, current.Data()))
+            changedOnDevice_ = true;
+        return;
+    }
+    std::ranges::copy(reported, current.Data().begin());
+    current.Seal();
+    CurrentRecord().SetSettings(current);
+    Services().RefreshModeCaption(*this);
+    Services().RefreshDevicePages(*this);
+}
+
+void TClassDevice5316::PostKeyAction(std::uint8_t action)
+{
+    const int slot = TableSlot();
+    if (slot >= 0)
+        Services().PostKeyAction(action | (static_cast<std::uintptr_t>(slot) << 8));
+}
+
+int TClassDevice5316::TableSlot() const
+{
+    for (int slot = 0; slot < Services().DeviceCount(); ++slot) {
+        if (Services().DeviceAt(slot) == this)
+            return slot;
+    }
+    return -1;
+}
+
+void TClassDevice5316::OnProfileSelected(int index)
+{
+    Services().RefreshDevicePages(*this);
+    ApplyProfileRepeat(index, false);
+    if (!suppressProfileWrite_)
+        ApplyLiveChange(kLiveChangeSettings);
+}
+
+int TClassDevice5316::PrepareModelPage(int index)
+{
+    pollTimer_->Start();
+    return index;
+}
+
+void TClassDevice5316::Resume(bool /*visible*/)
+{
+    if (!IsDemo() && !IsOpen()) {
+        pollTimer_->Stop();
+        return;
+    }
+    SelectProfile(ActiveProfile());
+    SendCommand(kCommandReadSettings, 0);
+    pollTimer_->Start();
+}
+
+void TClassDevice5316::OnClosing(bool ending)
+{
+    pollTimer_->Stop();
+    ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, false);
+    if (!ending) {
+        LoadProfiles(-1);
+        suppressProfileWrite_ = true;
+        SelectProfile(ActiveProfile());
+        suppressProfileWrite_ = false;
+        Services().ClearKeyHighlights();
+    }
+    Resync(ending);
+}
+
+void TClassDevice5316::CommitProfile(bool makeApplied)
+{
+    TClassDevice::CommitProfile(makeApplied);
+    WriteAll(true);
+}
+
+void TClassDevice5316::RestoreDefaults()
+{
+    Services().ClearKeyHighlights();
+    profiles_.DefaultProfile(CurrentProfile());
+    SaveProfiles(CurrentProfile());
+    if (FwSupported()) {
+        Services().EnableUi(false);
+        if (WaitWhileBusy() && SendCommand(kCommandFactoryReset, 0) && ReadAll() && !AdoptDeviceData())
+            WriteAll(false);
+        Services().EnableUi(true);
+    }
+    Services().RefreshDevicePages(*this);
+    ApplyProfileRepeat(CurrentProfile(), false);
+}
+
+void TClassDevice5316::RestartPollTimer()
+{
+    if (pollTimer_->IsActive())
+        pollTimer_->Start();
+}
+
+int TClassDevice5316::CurrentMode() const
+{
+    return CurrentRecord().KeyMode();
+}
+
+void TClassDevice5316::SelectMode(int mode)
+{
+    if (mode < 0 || mode >= ModeCount() || mode == CurrentMode())
+        return;
+    SettingsBlock settings = CurrentRecord().Settings();
+    settings.SetKeyMode(static_cast<std::uint8_t>(mode));
+    settings.Seal();
+    CurrentRecord().SetSettings(settings);
+    Services().RefreshDevicePages(*this);
+    ApplyLiveChange(kLiveChangeSettings);
 }
 
 bool TClassDevice5316::IsForeignProfilePath(const QString& path) const
@@ -57,14 +231,6 @@ bool TClassDevice5316::IsForeignProfilePath(const QString& path) const
 void TClassDevice5316::DeleteSettingsFiles()
 {
     profiles_.DeleteSettingsFiles();
-}
-
-bool TClassDevice5316::ParseFirmwareFileName(const QString& /*name*/, int& version, std::uint32_t& checksum) const
-{
-    // The firmware image names are read with the firmware images.
-    version = -1;
-    checksum = 0;
-    return false;
 }
 
 } // namespace j460

@@ -1,9 +1,15 @@
 #pragma once
 
 #include "device/ClassDevice.h"
+#include "firmware/BuiltinFirmware.h"
+#include "model/KeyMatrix.h"
 #include "model/ProfileStore.h"
 
+#include <memory>
+
 namespace j460 {
+
+class DeviceTimer;
 
 // The Vaskorin J460RGB-VX: vendor 0x062A, product 0x8555, reached through its
 // vendor-defined interface (usage page and usage 0xFF19, report 8 in and out).
@@ -19,6 +25,68 @@ public:
     // The one keyboard object while it exists, else nullptr.
     static TClassDevice5316* Instance();
 
+    // The table of operations this model fills in.
+    void OnDisconnected() override;                 // key matrix forgotten, desktop repeat put back
+    void OnConnected() override;                    // reads the keyboard; writes the profile if it was damaged
+    void OnProfileSelected(int index) override;     // pages and repeat follow; settings sent as a live change
+    int PrepareModelPage(int index) override;       // starts the key colour poll
+    void Resume(bool visible) override;
+    void OnClosing(bool ending) override;           // edits not committed are dropped and the keyboard re-read
+    void CommitProfile(bool makeApplied) override;  // the current profile becomes active and is written
+    void RestoreDefaults() override;
+    bool TransferProfileFile(bool import, int index, const QString& path) override;
+    std::optional<AssignmentRecord> GetKeyAssignment(int key, int profile) const override;
+    bool SetKeyAssignment(int key, const AssignmentRecord& record, int profile) override;
+    QString GetKeyLaunchPath(int key, int& outKey, int profile) const override;
+    bool SetKeyLaunchPath(int key, const QString& path, int profile) override;
+    QString GetKeyText(int key, int& outKey, int profile) const override;
+    bool SetKeyText(int key, const QString& text, int profile) override;
+    ProfileRecord* GetProfileRecord(int index, QString* programPath) override;
+    void RestartPollTimer() override;
+    bool UseUserKeyMenu() const override;           // for the key last selected with SelectKey
+    int CurrentMode() const override;
+    void SelectMode(int mode) override;             // 0..3; a change is sent as a live change
+
+    // The keyboard's memory and the program's copy of it.
+    bool ReadAll();                                 // the active profile's file, then the keyboard's regions
+    bool AdoptDeviceData();                         // false: the keyboard's data was damaged or repaired
+    void WriteAll(bool storeActive);                // only what differs from the keyboard reaches it
+    void ApplyLiveChange(int kind);                 // kind 0 settings, 1 user lighting
+    void Resync(bool keepUi);
+    const SettingsBlock& SettingsImage() const { return settingsImage_; }
+    const KeyRemapTable& RemapImage() const { return remapImage_; }
+    const KeyBlockImage& KeyBlocksImage() const { return keyBlocksImage_; }
+    bool LiveChangeDone() const { return liveChangeDone_; }
+
+    // Edits of the pages to the current profile's settings, each sent as a
+    // live change; the caller refreshes its page.
+    void ChooseEffect(int effect);                  // of the current key mode; user lighting off
+    void SetBrightness(int level);
+    void SetEffectSpeed(int speed);
+    void SetBasicColour(int colour);
+    void SendUserLightingChange();
+    // The current profile's key repeat; the desktop follows, nothing is sent.
+    void SetRepeatDelay(int delay);
+    void SetRepeatSpeed(int speed);
+
+    // Keys: where they sit, which can be reassigned, what they show.
+    bool ReadKeyMatrix();
+    const KeyMatrix& Keys() const { return keys_; }
+    // The key the assignment menu is about to open for (key list index).
+    void SelectKey(int keyIndex) { selectedKey_ = keyIndex; }
+    // A key usage for a key in the current mode; a macro key's action is reset.
+    bool ChooseKeyUsage(int keyIndex, std::uint16_t code);
+    // After the assignment menu gave a macro key an action: its remap entry is cleared.
+    bool KeyActionChosen(int keyIndex);
+    // The keys' colours on the keyboard picture, read anew when asked.
+    void ShowKeyColourPreview(bool readAgain);
+    bool PollConditionsHold() const;
+
+    // The five profiles and their files.
+    void LoadProfiles(int n);                       // n 0..4 or negative for all
+    void SaveProfiles(int n);
+    const ProfileStore& Profiles() const { return profiles_; }
+
     std::uint8_t FirmwareHandshakeReportId() const override { return 6; }
     std::uint8_t FirmwareBlockReportId() const override { return 5; }
     std::uint8_t OutputReportId() const override { return 8; }
@@ -29,7 +97,7 @@ public:
     bool HasMouseActions() const override { return false; }
     bool HasUserKeyUsage() const override { return true; }
     bool KeyOffIsPreset() const override { return true; }
-    QString FirmwareFileTitle() const override { return QStringLiteral("J460 F/W file"); }
+    QString FirmwareFileTitle() const override;
     int ModeCount() const override { return 4; }
     void DeleteSettingsFiles() override;
     QString DeviceImagePath() const override { return QStringLiteral("J460/Device_Image.bmp"); }
@@ -41,16 +109,68 @@ public:
     QString ProfileFileTitle() const override { return QStringLiteral("J460 Profile"); }
     bool SupportsBuiltinFirmware() const override { return true; }
     int FirmwareMethod() const override { return 3; }
-    // A raw string, so that the question marks stay question marks.
-    QString FirmwareFileMask() const override { return QString::fromLatin1(R"(RZ-5316-PK2741D-??????-*.??-????-????)"); }
-    QString FirmwareIdent() const override { return QStringLiteral("RZ-5316-PK2741D"); }
+    QString FirmwareFileMask() const override;
+    QString FirmwareIdent() const override;
     bool ParseFirmwareFileName(const QString& name, int& version, std::uint32_t& checksum) const override;
+    // Offers the build's image, or on the keyboard emulator without one the
+    // test image; a bad built-in name is reported and offers nothing.
+    void ResetFirmwareInfo() override;
+    // The image the build embeds, replaced by tests.
+    void UseBuildFirmware(std::optional<BuiltinFirmware> image) { buildFirmware_ = std::move(image); }
 
     bool SuppressProfileWrite() const { return suppressProfileWrite_; }
 
 private:
+    ProfileRecord& CurrentRecord() { return profiles_.Profile(CurrentProfile()); }
+    const ProfileRecord& CurrentRecord() const { return profiles_.Profile(CurrentProfile()); }
+    // Changes the current profile's settings, keeps their checksum right and
+    // sends them as a live change.
+    template <typename Edit>
+    void EditSettings(Edit edit);
+    void TakeSettingsReport(const std::uint8_t* settings);
+    void PostKeyAction(std::uint8_t action);
+    int TableSlot() const;
+    bool ReadKeyboardRegions();
+    void WriteDifferingRegions();
+    void RewriteSettingsChangedOnDevice();
+    bool WaitWhileBusy();
+    void OnApplyTimer();
+    void OnResyncTimer();
+    void OnPollTimer();
+    // The profile (-1: current) holding macro key 0..6 in its key mode;
+    // none for another key, a profile above 4 or a mode above 3.
+    const ProfileRecord* ProfileForKey(int key, int profile) const;
+    ProfileRecord* ProfileForKey(int key, int profile);
+    void RefreshProfilePrograms();
+    void RememberActiveRepeat();
+    // Sets the desktop's repeat where it differs; unless forced only while
+    // the keyboard is open and its firmware supported.
+    void ApplyRepeat(int delay, int speed, bool save, bool force);
+    void ApplyProfileRepeat(int profile, bool save);
+
+    const BuiltinFirmware* OfferedFirmware() const;
+
+    std::optional<BuiltinFirmware> buildFirmware_ = BuildBuiltinFirmware();
     ProfileStore profiles_;
     bool suppressProfileWrite_ = false; // set while OnClosing re-selects the profile
+
+    // What the keyboard holds, as last read or written.
+    SettingsBlock settingsImage_;
+    KeyRemapTable remapImage_;
+    KeyBlockImage keyBlocksImage_;
+    int suspendCount_ = 0;        // nesting of WriteAll
+    bool changedOnDevice_ = false; // a settings report differed while writing
+    unsigned pendingBits_ = 0;    // bit 0 settings to send, bit 1 user lighting
+    bool liveChangeDone_ = false;
+    std::unique_ptr<DeviceTimer> applyTimer_;
+    std::unique_ptr<DeviceTimer> resyncTimer_;
+    std::unique_ptr<DeviceTimer> pollTimer_;
+
+    KeyMatrix keys_;
+    int selectedKey_ = -1;
+    // The active profile's repeat, put back when the keyboard goes away.
+    int storedRepeatDelay_ = -1;
+    int storedRepeatSpeed_ = -1;
 };
 
 } // namespace j460

@@ -245,9 +245,10 @@ TEST(DeviceSelection, ProfileAndPageOutOfRangeChangeNothing)
     EXPECT_EQ(device.SelectProfile(-1), -1);
     EXPECT_EQ(device.CurrentProfile(), 2);
 
+    const int shownBefore = device.ShownPage(); // the page kept from the last run
     device.SelectPage(3);
     EXPECT_EQ(device.RequestedPage(), 3);
-    EXPECT_EQ(device.ShownPage(), 0);
+    EXPECT_EQ(device.ShownPage(), shownBefore);
     EXPECT_FALSE(rig.services.calls.contains(QStringLiteral("ShowPageSkin")));
     EXPECT_EQ(device.PageCaptionTextId(1), 88);
     EXPECT_EQ(device.PageCaptionTextId(3), -1);

@@ -2,15 +2,81 @@
 
 #include "device/DeviceTable.h"
 #include "device/MainWindowServices.h"
+#include "macro/MacroStore.h"
+#include "platform/KeyRepeat.h"
 
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace j460::test {
 
-// The main window as the device layer sees it, recording each reaction.
+// A timer that only ticks when a test fires it.
+class FakeTimer final : public DeviceTimer
+{
+public:
+    FakeTimer(int intervalMs, std::function<void()> tick, std::vector<FakeTimer*>& registry)
+        : interval(intervalMs), tick_(std::move(tick)), registry_(registry)
+    {
+        registry_.push_back(this);
+    }
+    ~FakeTimer() override { std::erase(registry_, this); }
+    void Start() override
+    {
+        active_ = true;
+        ++starts;
+    }
+    void Stop() override { active_ = false; }
+    bool IsActive() const override { return active_; }
+    void Tick() { tick_(); }
+
+    const int interval;
+    int starts = 0;
+
+private:
+    std::function<void()> tick_;
+    std::vector<FakeTimer*>& registry_;
+    bool active_ = false;
+};
+
+// The desktop's key repeat, recording every change it is asked for.
+class FakeKeyRepeat final : public platform::KeyRepeat
+{
+public:
+    bool Supported() const override { return true; }
+    int Delay() const override { return delay; }
+    int Speed() const override { return speed; }
+    bool SetDelay(int value, bool save) override
+    {
+        delay = value;
+        changes << QStringLiteral("delay %1%2").arg(value).arg(save ? " saved" : "");
+        return true;
+    }
+    bool SetSpeed(int value, bool save) override
+    {
+        speed = value;
+        changes << QStringLiteral("speed %1%2").arg(value).arg(save ? " saved" : "");
+        return true;
+    }
+
+    int delay = 1;
+    int speed = 31;
+    QStringList changes;
+};
+
+// The main window as the device layer sees it, recording each reaction. It
+// puts a fake key repeat in place, so that no test touches the desktop's.
 class FakeServices final : public MainWindowServices
 {
 public:
+    FakeServices() { platform::UseKeyRepeat(&keyRepeat); }
+    ~FakeServices() override { platform::UseKeyRepeat(nullptr); }
+    FakeServices(const FakeServices&) = delete;
+    FakeServices& operator=(const FakeServices&) = delete;
+
     QString TextById(int n) const override { return QStringLiteral("text %1").arg(n); }
     QString SkinFolder() const override { return QStringLiteral("/skins/"); }
     QString ConfigFolder() const override { return configFolder; }
@@ -58,9 +124,60 @@ public:
     }
     void DestroySkin(TSkin* /*skin*/) override { calls << QStringLiteral("DestroySkin"); }
 
+    std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) override
+    {
+        return std::make_unique<FakeTimer>(intervalMs, std::move(tick), timers);
+    }
+    MacroStore& Macros() override
+    {
+        if (!macros)
+            macros = std::make_unique<MacroStore>(configFolder);
+        return *macros;
+    }
+    void EnableUi(bool on) override
+    {
+        uiEnabled = on;
+        calls << QStringLiteral("EnableUi %1").arg(on);
+    }
+    bool UiEnabled() const override { return uiEnabled; }
+    void RefreshDevicePages(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshDevicePages"); }
+    void RefreshModeCaption(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshModeCaption"); }
+    void ClearKeyHighlights() override { calls << QStringLiteral("ClearKeyHighlights"); }
+    bool HasKeyboardPicture() const override { return keyboardPicture; }
+    void ShowKeyColours(std::span<const KeyOverlay> overlays) override
+    {
+        shownColours.assign(overlays.begin(), overlays.end());
+        ++colourShows;
+    }
+    void PostKeyAction(std::uintptr_t wParam) override { postedKeyActions.push_back(wParam); }
+    bool MainWindowMinimised() const override { return minimised; }
+    bool MainWindowInForeground() const override { return foreground; }
+    bool PopupMenuOpen() const override { return popupOpen; }
+    bool ClickHandlerRunning() const override { return clickHandlerRunning; }
+
+    // Ticks every active timer of that interval once; false when none was active.
+    bool FireTimers(int intervalMs)
+    {
+        bool fired = false;
+        for (FakeTimer* timer : std::vector<FakeTimer*>(timers)) {
+            if (timer->interval == intervalMs && timer->IsActive()) {
+                timer->Tick();
+                fired = true;
+            }
+        }
+        return fired;
+    }
+    FakeTimer* TimerOf(int intervalMs) const
+    {
+        const auto found = std::ranges::find(timers, intervalMs, &FakeTimer::interval);
+        return found == timers.end() ? nullptr : *found;
+    }
+
     // The knobs and the record a test reads; a test fake, so plain members.
     const DeviceTable* table = nullptr;
-    QString configFolder = QStringLiteral("/config/");
+    FakeKeyRepeat keyRepeat;
+    QTemporaryDir folder;
+    QString configFolder = folder.path() + QStringLiteral("/config/");
     bool ending = false;
     bool devicesReady = true;
     bool demo = false;
@@ -69,7 +186,18 @@ public:
     const TClassDevice* firmwareTarget = nullptr;
     bool firmwareUpdating = false;
     bool updateBusy = false;
+    bool uiEnabled = true;
+    bool keyboardPicture = true;
+    bool minimised = false;
+    bool foreground = true;
+    bool popupOpen = false;
+    bool clickHandlerRunning = false;
     QStringList calls;
+    std::vector<FakeTimer*> timers;
+    std::unique_ptr<MacroStore> macros;
+    std::vector<KeyOverlay> shownColours;
+    int colourShows = 0;
+    std::vector<std::uintptr_t> postedKeyActions;
 };
 
 } // namespace j460::test

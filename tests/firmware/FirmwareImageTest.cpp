@@ -3,6 +3,7 @@
 
 #include "support/FileIo.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -62,6 +63,17 @@ TEST_F(FirmwareImageTest, AStandardToolsHexFileLoads)
                                           QStringLiteral("0x8000"), binary, hex}), 0);
     ASSERT_TRUE(image.LoadFirmwareImage(hex, std::nullopt, {}));
     EXPECT_EQ(image.ImageSum(), 0xAD2A);
+}
+
+TEST_F(FirmwareImageTest, AHugeFileIsRefusedUnread)
+{
+    const QString path = dir.filePath(QStringLiteral("huge.hex"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(file.resize(17 * 1024 * 1024)); // sparse: no time spent writing it
+    file.close();
+    EXPECT_FALSE(ReadHexFileLines(path));
+    EXPECT_FALSE(image.LoadFirmwareImage(path, std::nullopt, {}));
 }
 
 TEST_F(FirmwareImageTest, TheExtensionMustBeAllSmallOrAllCapital)

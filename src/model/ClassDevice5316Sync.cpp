@@ -1,0 +1,251 @@
+// Keeping the keyboard's memory and the profiles together: reading it,
+// adopting what it holds, writing only what differs, and live changes.
+
+#include "model/ClassDevice5316.h"
+
+#include "device/Clock.h"
+#include "device/MainWindowServices.h"
+#include "macro/MacroStore.h"
+#include "model/AssignmentTemplates.h"
+#include "model/KeyboardCommands.h"
+
+namespace j460 {
+namespace {
+
+constexpr std::uint8_t kMacroKind = 8;
+constexpr std::uint8_t kKindMask7 = 0x7F;
+// Longest a nested wait for a running command is worth: its answer time-out.
+constexpr std::uint32_t kBusyWaitMs = 5000;
+constexpr std::uint32_t kBusyPollMs = 10;
+
+std::uint16_t KeyBlockAddress(int mode, int key)
+{
+    return static_cast<std::uint16_t>(kKeyBlocksAddress + KeyBlockImage::Offset(mode, key));
+}
+
+template <typename Image>
+bool ReadRegion(TClassDevice& device, std::uint16_t address, Image& image)
+{
+    return device.ReadBlock(address, image.Bytes().data(), static_cast<std::uint16_t>(Image::kSize));
+}
+
+template <typename Image>
+bool WriteRegion(TClassDevice& device, std::uint16_t address, const Image& image)
+{
+    return device.WriteBlock(address, static_cast<std::uint16_t>(Image::kSize), image.Bytes().data());
+}
+
+bool KeyBlocksValid(const KeyBlockImage& image)
+{
+    for (int mode = 0; mode < kKeyModes; ++mode) {
+        for (int key = 0; key < kMacroKeys; ++key) {
+            if (!image.Block(mode, key).ChecksumValid())
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool TClassDevice5316::ReadAll()
+{
+    LoadProfiles(ActiveProfile());
+    return FwSupported() && SendCommand(kCommandReadSettings, 0) && ReadKeyboardRegions();
+}
+
+// Reads all three regions before taking any, so that a transfer failing
+// half-way leaves the images as they were.
+bool TClassDevice5316::ReadKeyboardRegions()
+{
+    SettingsBlock settings;
+    KeyRemapTable remap;
+    KeyBlockImage blocks;
+    const bool settingsRead = ReadFeature(kSettingsFeatureReport, settings.Bytes().data(), SettingsBlock::kSize)
+                           || ReadRegion(*this, kSettingsAddress, settings);
+    if (!settingsRead || !ReadRegion(*this, kRemapAddress, remap) || !ReadRegion(*this, kKeyBlocksAddress, blocks))
+        return false;
+    settingsImage_ = settings;
+    remapImage_ = remap;
+    keyBlocksImage_ = blocks;
+    return true;
+}
+
+bool TClassDevice5316::AdoptDeviceData()
+{
+    if (!FwSupported() || !settingsImage_.ChecksumValid() || !remapImage_.ChecksumValid()
+        || !KeyBlocksValid(keyBlocksImage_))
+        return false;
+    ProfileRecord& active = profiles_.Profile(ActiveProfile());
+    active.SetSettings(settingsImage_);
+    active.SetRemap(remapImage_);
+    active.SetKeyBlocks(keyBlocksImage_);
+    bool repaired = false;
+    for (int mode = 0; mode < kKeyModes; ++mode) {
+        for (int key = 0; key < kMacroKeys; ++key) {
+            ActionBlock block = keyBlocksImage_.Block(mode, key).Block();
+            repaired = RepairActionBlock(block) || repaired;
+            AssignmentRecord assignment = active.Assignment(mode, key);
+            if (block == assignment.Block())
+                continue;
+            assignment.SetBlock(block);
+            if ((block.KindByte() & kKindMask7) == kMacroKind)
+                Services().Macros().AdoptDeviceMacro(assignment);
+            active.SetAssignment(mode, key, assignment);
+        }
+    }
+    active.SealRecord();
+    SaveProfiles(ActiveProfile());
+    return !repaired;
+}
+
+void TClassDevice5316::WriteAll(bool storeActive)
+{
+    if (suspendCount_ == 0)
+        SendCommand(kCommandReadSettings, 0);
+    ++suspendCount_;
+    Services().ClearKeyHighlights();
+    applyTimer_->Stop();
+    resyncTimer_->Stop();
+    Services().EnableUi(false);
+    if (storeActive) {
+        SetActiveProfile(CurrentProfile());
+        WriteActiveProfileAndPage(profiles_.ConfigFolder(), ActiveProfile(), ShownPage());
+    }
+    profiles_.SealProfiles();
+    ApplyProfileRepeat(CurrentProfile(), true);
+    if (FwSupported() && SendCommand(kCommandBeginWrite, 0)) {
+        changedOnDevice_ = false;
+        WriteDifferingRegions();
+        SendCommand(kCommandEndWrite, 0);
+        ShowKeyColourPreview(true);
+        settingsImage_ = CurrentRecord().Settings();
+        remapImage_ = CurrentRecord().Remap();
+        keyBlocksImage_ = CurrentRecord().KeyBlocks();
+    }
+    if (suspendCount_ > 0)
+        --suspendCount_;
+    if (suspendCount_ == 0)
+        SendCommand(kCommandReadSettings, 0);
+    SaveProfiles(-1);
+    RememberActiveRepeat(); // what the files now hold is what a departing keyboard leaves behind
+    liveChangeDone_ = false;
+    pendingBits_ = 0;
+    Services().EnableUi(true);
+}
+
+// The images are compared as they were read: a region whose checksum the
+// keyboard lost differs from the sealed profile and is written again.
+void TClassDevice5316::WriteDifferingRegions()
+{
+    const ProfileRecord& profile = CurrentRecord();
+    const SettingsBlock settings = profile.Settings();
+    if (settings != settingsImage_ && !WriteRegion(*this, kSettingsAddress, settings))
+        return;
+    const KeyRemapTable remap = profile.Remap();
+    if (remap == remapImage_ || WriteRegion(*this, kRemapAddress, remap)) {
+        const KeyBlockImage blocks = profile.KeyBlocks();
+        for (int mode = 0; mode < kKeyModes; ++mode) {
+            for (int key = 0; key < kMacroKeys; ++key) {
+                const KeyBlock block = blocks.Block(mode, key);
+                if (block != keyBlocksImage_.Block(mode, key) && !WriteRegion(*this, KeyBlockAddress(mode, key), block))
+                    break; // the rest of this mode waits for the next write
+            }
+        }
+    }
+    RewriteSettingsChangedOnDevice();
+}
+
+void TClassDevice5316::RewriteSettingsChangedOnDevice()
+{
+    while (changedOnDevice_) {
+        changedOnDevice_ = false;
+        if (Services().ProgramEnding() || WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings()))
+            return;
+        TransportClock().ProcessEventsFor(0);
+    }
+}
+
+void TClassDevice5316::ApplyLiveChange(int kind)
+{
+    if (!FwSupported())
+        return;
+    if (Services().UpdateBusy()) {
+        applyTimer_->Start();
+        return;
+    }
+    pendingBits_ |= 1u << kind;
+    if (Busy()) {
+        applyTimer_->Start();
+        return;
+    }
+    if (SendCommand(kCommandBeginLiveChange, 0)) {
+        if (pendingBits_ & (1u << kLiveChangeSettings)) {
+            pendingBits_ &= ~(1u << kLiveChangeSettings);
+            WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings());
+        }
+        pendingBits_ &= ~(1u << kLiveChangeUserLighting);
+    }
+    const std::uint8_t notActive = CurrentProfile() != ActiveProfile() ? 1 : 0;
+    const std::uint8_t payload[] = {0x00, notActive};
+    SendCommand(kCommandEndLiveChange, 0, payload);
+    ShowKeyColourPreview(true);
+    liveChangeDone_ = true;
+}
+
+void TClassDevice5316::Resync(bool keepUi)
+{
+    if (!FwSupported())
+        return;
+    if (Services().UpdateBusy()) {
+        applyTimer_->Start();
+        return;
+    }
+    if (!liveChangeDone_)
+        return;
+    if (!keepUi)
+        Services().EnableUi(false);
+    if (WaitWhileBusy() && SendCommand(kCommandPrepareRead, 0) && !keepUi && ReadAll() && !AdoptDeviceData())
+        WriteAll(false);
+    pendingBits_ = 0;
+    if (!keepUi)
+        Services().EnableUi(true);
+}
+
+// A command waiting further down the stack only finishes once this returns,
+// so the wait is bounded by its time-out instead of lasting for ever.
+bool TClassDevice5316::WaitWhileBusy()
+{
+    const std::uint32_t start = TransportClock().Now();
+    while (Busy() && IsOpen() && !Services().ProgramEnding()) {
+        if (TransportClock().Now() - start >= kBusyWaitMs) {
+            qCDebug(lcModel) << "a command is still running; the keyboard is left for later";
+            return false;
+        }
+        TransportClock().ProcessEventsFor(kBusyPollMs);
+    }
+    return true;
+}
+
+void TClassDevice5316::OnApplyTimer()
+{
+    applyTimer_->Stop();
+    ApplyLiveChange(kLiveChangeSettings);
+}
+
+void TClassDevice5316::OnResyncTimer()
+{
+    resyncTimer_->Stop();
+    if (!FwSupported())
+        return;
+    if (Busy() || Services().UpdateBusy()) {
+        resyncTimer_->Start();
+        return;
+    }
+    if (ReadAll() && !AdoptDeviceData())
+        WriteAll(false);
+    Services().RefreshDevicePages(*this);
+    ApplyProfileRepeat(CurrentProfile(), false);
+}
+
+} // namespace j460
