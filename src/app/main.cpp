@@ -1,31 +1,47 @@
-#include "i18n/Language.h"
-#include "support/Folders.h"
-#include "support/SystemHelpers.h"
+// The entry point: the five windows in their order, the main initialisation
+// and the event loop.
+#include "app/FormEdit.h"
+#include "app/FormSetup.h"
+#include "app/FormUpdate.h"
+#include "mainwindow/MainWindow.h"
+#include "skin/MessageBox.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QTextStream>
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
 
 using namespace j460;
 
-// Until the windows exist the program reports what it found and ends.
+namespace {
+
+int Run(QApplication& application)
+{
+    // The program lives in the tray: a hidden main window does not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TForm1 mainWindow(ProgramSetup(application.arguments().mid(1)));
+    TFormSetup formSetup;
+    TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), mainWindow.Language());
+    TFormEdit formEdit;
+    TFormUpdate formUpdate;
+    mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);
+    mainWindow.MainInitialisation();
+    if (mainWindow.Terminating())
+        return 0;
+    return QApplication::exec();
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
-    QCoreApplication application(argc, argv);
-    QTextStream out(stdout);
-
-    const Folders folders = WorkOutFolders();
-    QDir().mkdir(folders.config);
-
-    Languages languages;
-    for (int id = 0; id < kLanguageCount; ++id)
-        languages.EnableList(static_cast<LanguageId>(id));
-    languages.SetConfiguredLanguage(LoadLanguageSetting(folders.config));
-    languages.ChooseLanguageList();
-
-    out << "Vaskorin J460RGB-VX " << FileVersionText() << '\n'
-        << "skins:    " << folders.skins << '\n'
-        << "settings: " << folders.config << '\n'
-        << "language: " << languages.TextById(kEntryMenuCaption) << '\n';
-    return 0;
+    QApplication application(argc, argv);
+    try {
+        return Run(application);
+    } catch (const std::exception& error) {
+        QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        QMessageBox::critical(nullptr, QString(), QString());
+    }
+    return 1;
 }

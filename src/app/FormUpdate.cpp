@@ -1,0 +1,7 @@
+#include "app/FormUpdate.h"
+
+namespace j460 {
+
+TFormUpdate::TFormUpdate(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
+
+} // namespace j460

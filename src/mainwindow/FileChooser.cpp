@@ -1,0 +1,57 @@
+#include "mainwindow/FileChooser.h"
+
+#include "support/SystemHelpers.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QThread>
+
+namespace j460 {
+namespace {
+
+// Lets the button that closed the dialog come up before the window sees clicks again.
+void WaitForButtonRelease(const QPointer<QWidget>& window)
+{
+    while (window && window->isVisible() && IsKeyDown(kVkLeftButton)) {
+        QCoreApplication::processEvents();
+        QThread::yieldCurrentThread();
+    }
+}
+
+QString WithExtension(const QString& path, const QString& extension)
+{
+    if (path.isEmpty() || extension.isEmpty() || !QFileInfo(path).suffix().isEmpty())
+        return path;
+    return path + extension;
+}
+
+} // namespace
+
+QString DialogFilterOf(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return filters.join(QStringLiteral(";;"));
+}
+
+FileChooser DesktopFileChooser(QWidget* window)
+{
+    return [guard = QPointer<QWidget>(window)](const FileDialogRequest& request) {
+        const QString filter = DialogFilterOf(request.filter);
+        QString path;
+        if (request.save) {
+            const QString proposal = request.folder + request.fileName;
+            path = WithExtension(QFileDialog::getSaveFileName(guard, QString(), proposal, filter),
+                                 request.defaultExtension);
+        } else {
+            path = QFileDialog::getOpenFileName(guard, QString(), request.folder, filter);
+        }
+        WaitForButtonRelease(guard);
+        return path;
+    };
+}
+
+} // namespace j460

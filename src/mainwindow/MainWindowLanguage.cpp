@@ -1,0 +1,84 @@
+// The language of the texts and the font that draws them.
+#include "mainwindow/MainWindow.h"
+
+#include "mainwindow/PopupMenus.h"
+#include "mainwindow/TrayIcon.h"
+#include "skin/Skin.h"
+
+#include <QFontDatabase>
+#include <QMenu>
+
+namespace j460 {
+namespace {
+
+constexpr int kTextProfile = 86;
+
+} // namespace
+
+void TForm1::SetLanguage(int id)
+{
+    if (id == languages_.ConfiguredLanguage())
+        return;
+    languages_.SetConfiguredLanguage(id);
+    languages_.ChooseLanguageList();
+    ApplyFonts();
+    ApplyLanguage();
+    ShowPage(-1);
+    SaveLanguageSetting(folders_.config, id);
+}
+
+void TForm1::ApplyLanguage()
+{
+    tray_->SetCaptions([this](int n) { return TextById(n); });
+    RefreshProfileCaption();
+    if (skin_)
+        SetMainCaptions();
+    ForEachDevice([](TClassDevice& device) { device.UpdatePageTexts(); });
+}
+
+void TForm1::ApplyFonts()
+{
+    if (installedFontId_ >= 0) {
+        QFontDatabase::removeApplicationFont(installedFontId_);
+        installedFontId_ = -1;
+    }
+    if (terminating_ || !languages_.HasCurrentList())
+        return;
+    int added = -1;
+    const FontChoice choice = ChooseFontFace(languages_, QFontDatabase::families(),
+                                             folders_.resources + QStringLiteral("font/"),
+                                             [&added](const QString& path) {
+                                                 added = QFontDatabase::addApplicationFont(path);
+                                                 return added >= 0;
+                                             });
+    if (!choice.installedFontFile.isEmpty())
+        installedFontId_ = added;
+    if (choice.face.isEmpty())
+        return;
+    QFont windowFont = font();
+    windowFont.setFamily(choice.face);
+    setFont(windowFont);
+    const Charset charset = languages_.LanguageCharset(choice.face);
+    SetSkinDefaultFont(choice.face, charset);
+    if (skin_)
+        skin_->SetFont(choice.face, charset, true);
+    ForEachDevice([&](TClassDevice& device) { device.SetPageFont(choice.face, charset); });
+}
+
+void TForm1::RefreshProfileCaption()
+{
+    const TClassDevice* device = CurrentDevice();
+    const int current = device ? device->CurrentProfile() : -1;
+    const auto visibleName = [this](int profile) {
+        return profile >= 0 && profile < TClassDevice::kProfileCount
+                   ? TextById(kTextProfile) + QString::number(profile + 1)
+                   : QString();
+    };
+    const int items = static_cast<int>(profileMenu_->actions().size());
+    for (int profile = 0; profile < items; ++profile)
+        SetMenuItem(profileMenu_.get(), profile, visibleName(profile), profile == current);
+    if (skin_)
+        skin_->SetCaption(QStringLiteral("Profile Select"), visibleName(current));
+}
+
+} // namespace j460

@@ -1,0 +1,86 @@
+// The profile menu's choice, and profile files in and out.
+#include "mainwindow/MainWindow.h"
+
+#include "macro/AssignmentRecord.h"
+#include "model/ProfileRecord.h"
+
+namespace j460 {
+namespace {
+
+constexpr std::uint8_t kMacroKind = 8;
+constexpr std::uint8_t kKindLowBits = 0x7F;
+// Far more keys than any model has: a model that never says "no more" cannot hang the import.
+constexpr int kMaxKeys = 256;
+
+} // namespace
+
+void TForm1::SelectProfileOnSlot(int profile, int slot)
+{
+    TClassDevice* device = DeviceAt(slot >= 0 && slot < DeviceCount() ? slot : devices_->CurrentSlot());
+    if (!device)
+        return;
+    device->SelectProfile(profile < 0 ? device->CurrentProfile() : profile);
+    RefreshProfileCaption();
+}
+
+FileDialogRequest TForm1::ProfileDialogRequest(const TClassDevice& device, bool save) const
+{
+    FileDialogRequest request;
+    request.save = save;
+    request.defaultExtension = device.ProfileFileExtension();
+    request.filter = QStringLiteral("%1|*%2").arg(device.ProfileFileTitle(), device.ProfileFileExtension());
+    request.folder = folders_.config;
+    return request;
+}
+
+bool TForm1::AllDevicesAccept(const QString& path) const
+{
+    bool accepted = true;
+    ForEachDevice([&](TClassDevice& device) { accepted = accepted && device.IsForeignProfilePath(path); });
+    return accepted;
+}
+
+void TForm1::ExportProfile(int profile)
+{
+    TClassDevice* device = CurrentDevice();
+    if (!device)
+        return;
+    FileDialogRequest request = ProfileDialogRequest(*device, true);
+    if (const ProfileRecord* record = device->GetProfileRecord(profile, nullptr))
+        request.fileName = record->Name();
+    const QString path = setup_.chooseFile(request);
+    if (path.isEmpty() || !AllDevicesAccept(path))
+        return;
+    device->TransferProfileFile(false, profile, path);
+}
+
+void TForm1::ImportProfile(int profile)
+{
+    TClassDevice* device = CurrentDevice();
+    if (!device)
+        return;
+    const QString path = setup_.chooseFile(ProfileDialogRequest(*device, false));
+    if (path.isEmpty() || !AllDevicesAccept(path) || !device->TransferProfileFile(true, profile, path))
+        return;
+    AdoptImportedMacros(*device, profile);
+    SelectProfileOnSlot(device->CurrentProfile(), devices_->CurrentSlot());
+}
+
+// The macros an imported profile brings along join the macro store; a macro
+// the store already holds under that name keeps the name the store gives it.
+void TForm1::AdoptImportedMacros(TClassDevice& device, int profile)
+{
+    for (int key = 0; key < kMaxKeys; ++key) {
+        std::optional<AssignmentRecord> record = device.GetKeyAssignment(key, profile);
+        if (!record)
+            return;
+        if ((record->Block().KindByte() & kKindLowBits) != kMacroKind)
+            continue;
+        const AssignmentRecord before = *record;
+        macros_.AdoptImportedMacro(*record);
+        if (*record != before)
+            device.SetKeyAssignment(key, *record, profile);
+    }
+}
+
+} // namespace j460

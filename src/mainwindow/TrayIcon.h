@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace j460 {
+
+// The program's place in the notification area: its icon (normal, or
+// unplugged while no keyboard is available) and its menu "Config",
+// "Check Update" and "Exit". Desktops without a tray still show nothing
+// here; the program stays reachable by starting it again.
+class TrayIcon : public QObject
+{
+public:
+    struct Handlers
+    {
+        std::function<void()> config;      // "Config" and a double click
+        std::function<void()> exit;
+    };
+
+    // Loads "Icon.ico" and "IconUnplug.ico" from the folder when they exist.
+    TrayIcon(const QString& iconFolder, Handlers handlers, QObject* parent = nullptr);
+    ~TrayIcon() override;
+
+    // The normal icon when loaded and not empty (else nothing).
+    const QIcon& NormalIcon() const { return normalIcon_; }
+
+    void SetHint(const QString& hint);
+    void Show();
+    bool IsShown() const;
+    // Until the menu is attached a click on the icon offers nothing.
+    void AttachMenu();
+    bool MenuAttached() const { return menuAttached_; }
+    QMenu* Menu() const { return menu_.get(); }
+
+    // A disabled icon ignores its clicks.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool IsEnabled() const { return enabled_; }
+
+    // The normal icon, or the unplugged one when normal is false and that
+    // icon exists; without a usable normal icon nothing changes.
+    void SetTrayIcon(bool normal);
+    bool ShowsUnplugged() const { return showsUnplugged_; }
+
+    void SetConfigEnabled(bool enabled);
+    bool ConfigEnabled() const;
+    // "Check Update" and the separator above it stay hidden for the whole run.
+    void HideCheckUpdate();
+    void SetCheckUpdateEnabled(bool enabled);
+
+    // Captions from the text table: "Config" 5, "Check Update" 214, "Exit" 6.
+    void SetCaptions(const std::function<QString(int)>& textById);
+
+    // What a double click on the icon does.
+    void DoubleClicked();
+
+private:
+    std::unique_ptr<QMenu> menu_;
+    QAction* config_;
+    QAction* updateSeparator_;
+    QAction* checkUpdate_;
+    QAction* exit_;
+    std::unique_ptr<QSystemTrayIcon> tray_;
+    QIcon normalIcon_;
+    QIcon unplugIcon_;
+    Handlers handlers_;
+    bool enabled_ = false;
+    bool menuAttached_ = false;
+    bool showsUnplugged_ = false;
+};
+
+} // namespace j460

@@ -1,0 +1,337 @@
+#include "MainWindowRig.h"
+
+#include "mainwindow/LightSync.h"
+#include "mainwindow/TrayIcon.h"
+#include "skin/MessageBox.h"
+#include "support/SystemHelpers.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTimer>
+
+namespace j460::test {
+namespace {
+
+constexpr ColorRef kRed = 0x0000FF;
+constexpr ColorRef kWhite = 0xFFFFFF;
+
+TEST(MainWindowStart, StartsInTheTrayAndOpensWhenTheKeyboardIsFound)
+{
+    auto rig = MainWindowRig::Started();
+    TForm1& window = *rig->window;
+    EXPECT_FALSE(window.Terminating());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vaskorin J460-VXR Semaphore"));
+    EXPECT_TRUE(window.Tray().IsShown());
+    EXPECT_TRUE(window.Tray().MenuAttached());
+    EXPECT_TRUE(window.Tray().ConfigEnabled());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.Ticks().IsActive());
+    EXPECT_EQ(window.Ticks().Interval(), TickTimer::kIntervalMs);
+    EXPECT_TRUE(rig->plainMessages.isEmpty());
+
+    // The light sync file is made with the defaults: 50 bytes ending in the checksum F0 64.
+    const QByteArray lightSync = [&] {
+        QFile file(rig->ConfigFile("lightSyncData.bin"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_EQ(lightSync.size(), 50);
+    EXPECT_EQ(lightSync.right(2), QByteArray::fromHex("F064"));
+}
+
+TEST(MainWindowStart, HideKeepsTheWindowInTheTrayWhenTheKeyboardIsFound)
+{
+    auto rig = MainWindowRig::Started({QStringLiteral("Hide")});
+    EXPECT_TRUE(rig->window->Tray().IsShown());
+    EXPECT_TRUE(rig->window->Tray().ConfigEnabled());
+    EXPECT_FALSE(rig->window->isVisible());
+}
+
+TEST(MainWindowStart, DestroyWithoutARunningInstanceEndsAtOnceAndTouchesNothing)
+{
+    MainWindowRig rig({QStringLiteral("Destroy")});
+    EXPECT_TRUE(rig.window->Terminating());
+    EXPECT_FALSE(rig.window->Constructed());
+    EXPECT_FALSE(rig.window->Tray().IsShown());
+    rig.window->MainInitialisation();
+    rig.window.reset();
+    EXPECT_FALSE(QFileInfo::exists(rig.folder.path() + QStringLiteral("/config")));
+}
+
+TEST(MainWindowStart, AMissingMainSkinIsFatal)
+{
+    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](MainWindowSetup& setup) {
+        setup.folders.skins = setup.folders.config + QStringLiteral("noskins/");
+    });
+    EXPECT_TRUE(rig.window->Terminating());
+    EXPECT_EQ(rig.plainMessages, QStringList{QStringLiteral("Application Init Fail!!")});
+}
+
+TEST(MainWindowMessages, OnlyMessagesWithTheMarkerPairAreObeyed)
+{
+    auto rig = MainWindowRig::Started({QStringLiteral("Hide")});
+    TForm1& window = *rig->window;
+    window.OnPrivateMessage({MSG_SHOW_REQUEST, kMessageMarkerCode, 0});
+    window.OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerCode + 5, kMessageMarkerValue});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Exiting());
+
+    window.OnPrivateMessage({MSG_SHOW_REQUEST, kMessageMarkerCode, kMessageMarkerValue});
+    EXPECT_TRUE(window.isVisible());
+    window.OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, kMessageMarkerValue});
+    EXPECT_TRUE(window.Exiting());
+    EXPECT_TRUE(window.DeleteOnExit());
+}
+
+TEST(MainWindowMessages, DeleteOnExitRemovesTheSettingsTheDevicesFilesAndTheEmptyFolder)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    for (const char* file : {"config_main.ini", "customDefineColor.txt", "macro.kol", "recorder.ini"}) {
+        QFile settings(rig->ConfigFile(file));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    }
+    rig->window->OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, kMessageMarkerValue});
+    EXPECT_EQ(rig->Recorder().closings, std::vector<bool>{true});
+    EXPECT_TRUE(rig->window->Terminating());
+    rig->window.reset();
+    EXPECT_FALSE(QFileInfo::exists(rig->folder.path() + QStringLiteral("/config")));
+}
+
+TEST(MainWindowMessages, APlainCloseRequestKeepsTheSettings)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    rig->window->OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerCode, kMessageMarkerValue});
+    EXPECT_TRUE(rig->window->Exiting());
+    rig->window.reset();
+    EXPECT_TRUE(QFileInfo::exists(rig->ConfigFile("lightSyncData.bin")));
+}
+
+TEST(MainWindowPages, TheKeyboardShowsItsPageButtonsAndAnEmptyFourth)
+{
+    auto rig = MainWindowRig::Started();
+    EXPECT_EQ(rig->Caption("Page1"), QStringLiteral("Performance"));
+    EXPECT_EQ(rig->Caption("Page2"), QStringLiteral("Backlight"));
+    EXPECT_EQ(rig->Caption("Page3"), QStringLiteral("Assignment"));
+    EXPECT_EQ(rig->Caption("Page4"), QStringLiteral("[???]"));
+    for (const char* page : {"Page1", "Page2", "Page3", "Page4"})
+        EXPECT_TRUE(rig->Control(page).visible) << page;
+
+    rig->Click("Page2");
+    EXPECT_TRUE(rig->Control("Page2").checked);
+    EXPECT_EQ(rig->Caption("Page Caption"), QStringLiteral("Backlight"));
+    rig->Click("Page4");
+    EXPECT_TRUE(rig->Control("Page4").checked);
+    EXPECT_FALSE(rig->Control("Page2").checked);
+    EXPECT_EQ(rig->Caption("Page Caption"), QStringLiteral("[???]"));
+    EXPECT_EQ(rig->window->CurrentDevice()->RequestedPage(), 3); // asked for, though there is no fourth page
+}
+
+TEST(MainWindowCaptions, TheKeyboardsVersionsAndModes)
+{
+    auto rig = MainWindowRig::Started();
+    const QString version = FileVersionText();
+    EXPECT_EQ(rig->Caption("SW/FW Version"), QStringLiteral("SW: %1, FW: 3.03").arg(version));
+    EXPECT_EQ(rig->Caption("HW Version"), QStringLiteral("FW: 3.03"));
+    EXPECT_EQ(rig->Caption("SW Version"), QStringLiteral("\n%1").arg(version));
+    EXPECT_EQ(rig->Caption("Device Caption"), QStringLiteral("J460"));
+    EXPECT_EQ(rig->Caption("Not Support Caption"), QString());
+    EXPECT_EQ(rig->Caption("Mode Select"), QStringLiteral("MODE1"));
+    EXPECT_TRUE(rig->Control("Mode Select").visible);
+    EXPECT_EQ(rig->Caption("Profile Select"), QStringLiteral("PROFILE1"));
+    EXPECT_FALSE(rig->Control("Next Device Page").enabled); // one device only
+    EXPECT_EQ(rig->Caption("Ok"), QStringLiteral("OK"));
+    EXPECT_EQ(rig->Caption("Apply"), QStringLiteral("SAVE"));
+    EXPECT_EQ(rig->Caption("Web"), WebAddress());
+    EXPECT_EQ(rig->Control("HW Version").looks[kLookNormal].colour, kWhite);
+}
+
+TEST(MainWindowCaptions, DemoModeShowsTheVirtualDevice)
+{
+    auto rig = MainWindowRig::Started({QStringLiteral("Demo")}, MainWindowRig::Device::Recorder);
+    const QString version = FileVersionText();
+    EXPECT_EQ(rig->Caption("SW/FW Version"), QStringLiteral("DEMO-SW: %1, FW: (Virtual Device)").arg(version));
+    EXPECT_EQ(rig->Caption("HW Version"), QStringLiteral("FW: (Virtual Device)"));
+    EXPECT_EQ(rig->Caption("SW Version"), QStringLiteral("DEMO\n%1").arg(version));
+    EXPECT_TRUE(rig->window->isVisible());
+}
+
+TEST(MainWindowCaptions, AnUnsupportedFirmwareIsShownInRed)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Keyboard, 0x0205);
+    EXPECT_EQ(rig->Caption("HW Version"), QStringLiteral("FW: 2.05"));
+    EXPECT_EQ(rig->Control("HW Version").looks[kLookNormal].colour, kRed);
+    EXPECT_EQ(rig->Control("Device Select Popup").looks[kLookNormal].colour, kRed);
+    EXPECT_EQ(rig->Caption("Not Support Caption"), QStringLiteral("Device firmware does not support this app!"));
+}
+
+struct CommandCase
+{
+    const char* control;
+    int commits;
+    bool visibleAfter;
+};
+
+class MainWindowCommands : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(MainWindowCommands, CommitAndCloseAsTheButtonSays)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    ASSERT_TRUE(rig->window->isVisible());
+    rig->Click(GetParam().control);
+    EXPECT_EQ(rig->Recorder().commits, GetParam().commits);
+    EXPECT_EQ(rig->window->isVisible(), GetParam().visibleAfter);
+    EXPECT_FALSE(rig->window->Terminating()); // closing only hides the window
+    EXPECT_TRUE(rig->window->Tray().IsShown());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, MainWindowCommands,
+                         ::testing::Values(CommandCase{"Apply", 1, true}, CommandCase{"Ok", 1, false},
+                                           CommandCase{"Cancel", 0, false}, CommandCase{"Exit", 0, false}),
+                         [](const auto& info) { return std::string(info.param.control); });
+
+TEST(MainWindowCommands, HelpAndWebOpenTheHelpPage)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    rig->Click("Help");
+    rig->Click("Web");
+    EXPECT_EQ(rig->openedAddresses, QStringList({WebAddress(), WebAddress()}));
+}
+
+TEST(MainWindowCommands, ResetDefaultAsksFirst)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->window->Language());
+    rig->window->SetOtherWindows({&box}, &box);
+    QString asked;
+    QTimer::singleShot(0, &box, [&] {
+        asked = box.Skin()->FindButton(QStringLiteral("Caption Message"))->caption;
+        box.reject();
+    });
+    rig->Click("RESET DEFAULT");
+    EXPECT_EQ(asked, QStringLiteral("Are you sure you want to reset the current profile to the factory settings?"));
+}
+
+TEST(MainWindowTray, UnpluggingHidesTheWindowAndReplugDoesNotOpenIt)
+{
+    auto rig = MainWindowRig::Started();
+    TForm1& window = *rig->window;
+    ASSERT_TRUE(window.isVisible());
+    rig->keyboard.Unplug();
+    rig->Settle();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.Tray().ConfigEnabled());
+    EXPECT_TRUE(window.Tray().ShowsUnplugged());
+    window.Tray().DoubleClicked();
+    EXPECT_FALSE(window.isVisible());
+
+    rig->keyboard.Plug();
+    rig->Settle();
+    EXPECT_TRUE(window.Tray().ConfigEnabled());
+    EXPECT_FALSE(window.Tray().ShowsUnplugged());
+    EXPECT_FALSE(window.isVisible());
+    window.Tray().DoubleClicked();
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST(MainWindowTray, EnableUiNestsAndGivesEachControlItsOwnStateBack)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    TForm1& window = *rig->window;
+    auto* keptOff = new QWidget(&window);
+    keptOff->setEnabled(false);
+    auto* normal = new QWidget(&window);
+
+    window.EnableUi(false);
+    window.EnableUi(false);
+    window.EnableUi(true);
+    EXPECT_FALSE(normal->isEnabled());
+    EXPECT_FALSE(window.Tray().IsEnabled());
+    window.EnableUi(true);
+    EXPECT_TRUE(normal->isEnabled());
+    EXPECT_FALSE(keptOff->isEnabled());
+    EXPECT_TRUE(window.Tray().IsEnabled());
+    window.EnableUi(true); // unbalanced: nothing to undo
+    EXPECT_FALSE(keptOff->isEnabled());
+}
+
+TEST(MainWindowTray, TheTickWaitsASecondWhileTheWindowIsLocked)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    TickTimer& ticks = rig->window->Ticks();
+    rig->window->EnableUi(false);
+    ticks.TimerLightSyncSetTickCountTimer();
+    EXPECT_EQ(ticks.Interval(), TickTimer::kRetryMs);
+    rig->window->EnableUi(true);
+    ticks.TimerLightSyncSetTickCountTimer();
+    EXPECT_EQ(ticks.Interval(), TickTimer::kIntervalMs);
+    EXPECT_TRUE(ticks.IsActive());
+}
+
+TEST(MainWindowLanguage, PickingALanguageRecaptionsAndRemembersIt)
+{
+    auto rig = MainWindowRig::Started();
+    TForm1& window = *rig->window;
+    window.SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    EXPECT_EQ(rig->Caption("Language"), QStringLiteral("中文(简体)"));
+    EXPECT_EQ(rig->Caption("Page1"), window.TextById(87));
+    EXPECT_NE(rig->Caption("Page1"), QStringLiteral("Performance"));
+    EXPECT_EQ(window.Tray().Menu()->actions().first()->text(), window.TextById(5));
+    EXPECT_EQ(LoadLanguageSetting(window.ConfigFolder()), 1);
+
+    // The language already configured: nothing is written.
+    QFile::remove(rig->ConfigFile("config_main.ini"));
+    window.SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    EXPECT_FALSE(QFileInfo::exists(rig->ConfigFile("config_main.ini")));
+    EXPECT_FALSE(window.font().family().isEmpty());
+}
+
+TEST(MainWindowProfiles, ExportAndImportGoThroughTheDialogsAndAdoptMacros)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    RecordingDevice& device = rig->Recorder();
+    const auto macroNamed = [](const char* name) {
+        AssignmentRecord record = AssignmentRecord::Default();
+        ActionBlock block = record.Block();
+        block.SetEventCount(1);
+        record.SetBlock(block);
+        record.SetName(QLatin1String(name));
+        return record;
+    };
+    AssignmentRecord copyKey = AssignmentRecord::Default();
+    ActionBlock copy = copyKey.Block();
+    copy.SetKindByte(6);
+    copyKey.SetBlock(copy);
+    device.keys = {macroNamed("First"), copyKey, macroNamed("Second")};
+
+    rig->chosenFile = rig->folder.path() + QStringLiteral("/mine.J460");
+    rig->Click("Export");
+    EXPECT_TRUE(rig->lastRequest.save);
+    EXPECT_EQ(rig->lastRequest.filter, QStringLiteral("J460 Profile|*.J460"));
+    EXPECT_EQ(rig->lastRequest.defaultExtension, QStringLiteral(".J460"));
+    rig->Click("Import");
+    EXPECT_FALSE(rig->lastRequest.save);
+    EXPECT_EQ(device.transfers, QStringList({QStringLiteral("export 0 ") + rig->chosenFile,
+                                             QStringLiteral("import 0 ") + rig->chosenFile}));
+    EXPECT_EQ(rig->window->Macros().Count(), 2);
+
+    rig->chosenFile = rig->folder.path() + QStringLiteral("/own.J460"); // the device's own file
+    rig->Click("Import");
+    rig->chosenFile.clear(); // cancelled
+    rig->Click("Export");
+    EXPECT_EQ(device.transfers.size(), 2);
+}
+
+TEST(MainWindowProfiles, TheProfileMenuSelectsAndMarksTheProfile)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    TForm1& window = *rig->window;
+    ASSERT_EQ(window.ProfileMenu()->actions().size(), 5);
+    window.SelectProfileOnSlot(3, -1);
+    EXPECT_EQ(rig->Caption("Profile Select"), QStringLiteral("PROFILE4"));
+    EXPECT_EQ(window.ProfileMenu()->defaultAction(), window.ProfileMenu()->actions().at(3));
+    EXPECT_EQ(window.ProfileMenu()->actions().at(4)->text(), QStringLiteral("PROFILE5"));
+    EXPECT_EQ(rig->Recorder().commits, 0); // chosen, not committed
+}
+
+} // namespace
+} // namespace j460::test

@@ -1,0 +1,64 @@
+#include "MainWindowRig.h"
+
+#include "mainwindow/FileChooser.h"
+#include "mainwindow/PopupMenus.h"
+
+#include <QMenu>
+
+namespace j460::test {
+namespace {
+
+TEST(PopupMenus, EveryLeafCallsTheOneHandlerWithItsTag)
+{
+    QMenu menu;
+    AddMenuItem(&menu, QStringLiteral("Rock & Roll"), 1);
+    QMenu* group = menu.addMenu(QStringLiteral("Group"));
+    AddMenuItem(group, QStringLiteral("-"), 2);
+    QList<MenuTag> seen;
+    AttachClickHandler(&menu, [&seen](QAction*, MenuTag tag) { seen << -tag; });
+    AttachClickHandler(&menu, [&seen](QAction*, MenuTag tag) { seen << tag; }); // replaces the first
+    menu.actions().at(0)->trigger();
+    group->actions().at(0)->trigger();
+    EXPECT_EQ(seen, QList<MenuTag>({1, 2}));
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("Rock && Roll"));
+    EXPECT_EQ(group->actions().at(0)->text(), QStringLiteral("-&"));
+}
+
+TEST(PopupMenus, SetMenuItemMarksOneDefaultAndIgnoresMissingItems)
+{
+    QMenu menu;
+    AddMenuItem(&menu, QString(), 0);
+    AddMenuItem(&menu, QString(), 1);
+    SetMenuItem(&menu, 1, QStringLiteral("B"), true);
+    SetMenuItem(&menu, 0, QStringLiteral("A"), false);
+    SetMenuItem(&menu, 5, QStringLiteral("none"), true);
+    EXPECT_EQ(menu.defaultAction(), menu.actions().at(1));
+    SetMenuItem(&menu, 1, QStringLiteral("B"), false);
+    EXPECT_EQ(menu.defaultAction(), nullptr);
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("A"));
+}
+
+TEST(FileChooser, FiltersAreWrittenAsTheDesktopsDialogsWantThem)
+{
+    EXPECT_EQ(DialogFilterOf(QStringLiteral("J460 Profile|*.J460")), QStringLiteral("J460 Profile (*.J460)"));
+    EXPECT_EQ(DialogFilterOf(QStringLiteral("A|*.a;*.b|B|*")), QStringLiteral("A (*.a *.b);;B (*)"));
+    EXPECT_EQ(DialogFilterOf(QStringLiteral("broken")), QString());
+}
+
+TEST(LightSync, TheRecordReachesTheDevicesOfItsGroupsOnly)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    RecordingDevice& device = rig->Recorder();
+    LightSyncRecord record = LightSyncRecord::Default();
+    EXPECT_EQ(rig->window->SendLightSync(&record, 1, 0, -1), 1); // groups 0: the keyboard leaves
+    record.SetDeviceGroups(1);
+    rig->window->SendLightSync(&record, 1, 0, -1);
+    rig->window->SendLightSync(nullptr, 1, 1, 0);
+    rig->window->SendLightSync(&record, 1, 0, 3); // the keyboard is not in group 3
+    EXPECT_EQ(device.lightSyncs, QStringList({QStringLiteral("0 bytes 0 0"), QStringLiteral("48 bytes 1 0"),
+                                              QStringLiteral("0 bytes 1 1")}));
+    EXPECT_EQ(rig->window->LightSyncGroupsPresent(), 1u);
+}
+
+} // namespace
+} // namespace j460::test
