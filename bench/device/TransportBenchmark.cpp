@@ -14,7 +14,6 @@
 #include "sim/Descriptors.h"
 #include "sim/Keyboard.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -178,12 +177,3 @@ BENCHMARK(ParseVendorDescriptor);
 
 } // namespace
 } // namespace j460
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -15,7 +15,6 @@
 #include "platform/hid/EmulatedHidController.h"
 #include "sim/Keyboard.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -111,12 +110,3 @@ BENCHMARK(EraseWriteVerify)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace j460
-
-int main(int argc, char* argv[])
-{
-    QCoreApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -64,5 +64,3 @@ void ReadASkinSizedIniFile(benchmark::State& state)
 BENCHMARK(ReadASkinSizedIniFile);
 
 } // namespace
-
-BENCHMARK_MAIN();

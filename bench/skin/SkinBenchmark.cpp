@@ -1,7 +1,6 @@
 // Load time of a large skin and the cost of one hover change over it.
 #include "skin/Skin.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -114,14 +113,3 @@ BENCHMARK(BM_MoveWithinButton)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace j460
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

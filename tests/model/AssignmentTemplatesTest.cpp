@@ -1,3 +1,4 @@
+#include "TestBlocks.h"
 #include "model/AssignmentTemplates.h"
 
 #include <gtest/gtest.h>
@@ -5,28 +6,6 @@
 using namespace j460;
 
 namespace {
-
-ActionBlock Block(std::uint8_t kind, std::uint8_t code, std::uint8_t repeat, std::initializer_list<std::uint16_t> events)
-{
-    ActionBlock block;
-    block.SetKindByte(kind);
-    block.SetActionCode(code);
-    block.SetRepeatByte(repeat);
-    block.SetEventCount(static_cast<int>(events.size()));
-    int i = 0;
-    for (std::uint16_t word : events)
-        block.SetEvent(i++, EventWord(word));
-    return block;
-}
-
-const AssignmentMenuItem& Item(std::string_view component)
-{
-    for (const AssignmentMenuItem& item : AssignmentMenu()) {
-        if (item.component == component)
-            return item;
-    }
-    throw std::logic_error("no such item");
-}
 
 TEST(AssignmentTemplates, TemplatesCarryTheirBytes)
 {

@@ -1,6 +1,7 @@
 // The keyboard model against the keyboard emulator: what it sends, in which
 // order, and what it makes of what the keyboard holds and reports.
 
+#include "TestBlocks.h"
 #include "../device/KeyboardRig.h"
 
 #include "macro/MacroStore.h"
@@ -25,28 +26,6 @@ using Region = sim::KeyboardMemory::Region;
 constexpr int kApplyTimer = 100;
 constexpr int kResyncTimer = 200;
 constexpr int kPollTimer = 50;
-
-ActionBlock Block(std::uint8_t kind, std::uint8_t code, std::uint8_t repeat, std::initializer_list<std::uint16_t> events)
-{
-    ActionBlock block;
-    block.SetKindByte(kind);
-    block.SetActionCode(code);
-    block.SetRepeatByte(repeat);
-    block.SetEventCount(static_cast<int>(events.size()));
-    int i = 0;
-    for (std::uint16_t word : events)
-        block.SetEvent(i++, EventWord(word));
-    return block;
-}
-
-const AssignmentMenuItem& Item(std::string_view component)
-{
-    for (const AssignmentMenuItem& item : AssignmentMenu()) {
-        if (item.component == component)
-            return item;
-    }
-    throw std::logic_error("no such item");
-}
 
 // A block as the keyboard keeps it: the action block and its checksum.
 QByteArray KeyboardBlock(const ActionBlock& block)
