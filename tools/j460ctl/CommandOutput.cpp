@@ -1,0 +1,47 @@
+#include "CommandOutput.h"
+
+#include "model/ProfileRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace j460::cli {
+
+int Fail(Context& context, const QString& message)
+{
+    context.err << "j460ctl: " << message << '\n';
+    context.err.flush();
+    return kFailure;
+}
+
+int WrongUsage(Context& context, const QString& message)
+{
+    context.err << "j460ctl: " << message << "\nTry 'j460ctl --help'.\n";
+    context.err.flush();
+    return kUsage;
+}
+
+std::optional<int> NumberIn(const QString& text, int first, int last)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < first || value > last)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ProfileIndex(const QString& text)
+{
+    const std::optional<int> number = NumberIn(text, 1, kProfiles);
+    return number ? std::optional<int>(*number - 1) : std::nullopt;
+}
+
+void PrintJson(Context& context, const QJsonValue& value)
+{
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
+    context.out << document.toJson(QJsonDocument::Indented);
+    context.out.flush();
+}
+
+} // namespace j460::cli
