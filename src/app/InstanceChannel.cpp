@@ -121,7 +121,10 @@ void InstanceChannel::ReadRequest(QLocalSocket* socket)
     } else if (std::equal(kind, kind + 4, kPost)) {
         socket->write(Number(1));
         socket->flush();
-        emit MessageReceived({number, static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam)});
+        // Handled after this read handler returns: the receiver may wait for
+        // events, during which the sender hangs up and its socket goes away.
+        const PrivateMessage message{number, static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam)};
+        QMetaObject::invokeMethod(this, [this, message] { emit MessageReceived(message); }, Qt::QueuedConnection);
         return;
     }
     socket->flush();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "device/ClassDevice.h"
 #include "i18n/Language.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
@@ -13,7 +15,6 @@
 namespace j460 {
 
 class MacroStore;
-class TClassDevice;
 class TSkin;
 
 // A timer the main window makes for a device; its tick runs on the GUI thread.
@@ -104,6 +105,19 @@ public:
     virtual bool MainWindowInForeground() const = 0;
     virtual bool PopupMenuOpen() const = 0;
     virtual bool ClickHandlerRunning() const = 0;
+
+    // A model's settings pages, made and driven by the window. BuildModelPages
+    // loads them at the origin and hands each skin to keep (its page index;
+    // the keyboard picture after the pages), returning the mask of pages built
+    // (0 when a page or a helper failed). A host without pages builds none.
+    using PageSkinKeeper = std::function<void(int index, PageSkin skin)>;
+    virtual int BuildModelPages(TClassDevice& /*device*/, QPoint /*origin*/, const PageSkinKeeper& /*keep*/)
+    {
+        return 0;
+    }
+    virtual void PrepareModelPage(TClassDevice& /*device*/, int /*index*/) {} // before the page is shown
+    virtual void ModelPageShown(TClassDevice& /*device*/, int /*index*/) {}
+    virtual void UpdateModelPageTexts(TClassDevice& /*device*/) {}           // after a language change
 };
 
 } // namespace j460

@@ -5,7 +5,6 @@
 namespace j460 {
 namespace {
 
-constexpr std::uint8_t kMacroKind = 8;
 constexpr std::uint8_t kMacroActionCode = 7; // text 7, "Assign Macro"
 constexpr EventWord kDefaultFirstEvent = EventWord::Delay(10);
 
@@ -28,7 +27,7 @@ bool ActionBlock::SameContent(const ActionBlock& other) const
 ActionBlock ActionBlock::DefaultMacroBlock()
 {
     ActionBlock block;
-    block.SetKindByte(kMacroKind);
+    block.SetKindByte(ActionBlock::kMacroKind);
     block.SetActionCode(kMacroActionCode);
     block.SetRepeatByte(1);
     block.SetEventCount(0);

@@ -51,11 +51,15 @@ public:
     static constexpr int kMaxEvents = 125;
     static constexpr std::uint8_t kKindMask = 0x0F;
     static constexpr std::uint8_t kRepeatUntilPressedBit = 0x80;
+    static constexpr std::uint8_t kMacroKind = 8;
 
     std::uint8_t KindByte() const { return U8(0); }
     void SetKindByte(std::uint8_t kind) { SetU8(0, kind); }
     std::uint8_t Kind() const { return KindByte() & kKindMask; }
     bool RepeatsUntilPressed() const { return KindByte() & kRepeatUntilPressedBit; }
+    // The kind without the repeat flag, as templates and the keyboard compare it.
+    std::uint8_t KindWithoutRepeatFlag() const { return KindByte() & ~kRepeatUntilPressedBit; }
+    bool IsMacro() const { return KindWithoutRepeatFlag() == kMacroKind; }
     std::uint8_t ActionCode() const { return U8(1); }
     void SetActionCode(std::uint8_t code) { SetU8(1, code); }
     std::uint8_t RepeatByte() const { return U8(2); }

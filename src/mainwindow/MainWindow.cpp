@@ -1,6 +1,8 @@
 // Start-up, the single-instance rule, the private messages and shutdown.
 #include "mainwindow/MainWindow.h"
 
+#include "mainwindow/KeyboardPages.h"
+
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
 #include "app/SecondStart.h"

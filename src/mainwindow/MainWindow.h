@@ -31,6 +31,7 @@ class BalloonHint;
 class Clock;
 class ControlFactory;
 class InstanceChannel;
+class KeyboardPages;
 class TFormHint;
 class TickTimer;
 class TrayIcon;
@@ -91,6 +92,7 @@ public:
     TickTimer& Ticks() const { return *ticks_; }
     DeviceTable& Devices() const { return *devices_; }
     QMenu* ProfileMenu() const { return profileMenu_.get(); }
+    KeyboardPages* ModelPages() const { return keyboardPages_.get(); }
 
     // --- main window (skin and pages)
     bool BuildMainWindow();
@@ -175,6 +177,10 @@ public:
     bool MainWindowInForeground() const override { return isActiveWindow(); }
     bool PopupMenuOpen() const override { return popupMenuOpen_; }
     bool ClickHandlerRunning() const override;
+    int BuildModelPages(TClassDevice& device, QPoint origin, const PageSkinKeeper& keep) override;
+    void PrepareModelPage(TClassDevice& device, int index) override;
+    void ModelPageShown(TClassDevice& device, int index) override;
+    void UpdateModelPageTexts(TClassDevice& device) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -200,6 +206,7 @@ private:
     void MouseLeaveAll();
     void HidePlacedControls();
     void ForEachDevice(const std::function<void(TClassDevice&)>& action) const;
+    KeyboardPages* PagesOf(const TClassDevice& device) const;
 
     // clicks of the main skin; the profile manager, the light-sync dialog and
     // the update window have no action yet
@@ -223,7 +230,6 @@ private:
     static const std::array<ClickAction, 22> kClickActions;
 
     bool WaitForForeground();
-    void AdoptImportedMacros(TClassDevice& device, int profile);
     bool AllDevicesAccept(const QString& path) const;
     FileDialogRequest ProfileDialogRequest(const TClassDevice& device, bool save) const;
 
@@ -245,6 +251,8 @@ private:
 
     std::unique_ptr<InstanceChannel> instance_;
     std::unique_ptr<LightSyncStore> lightSync_;
+    // The keyboard's pages outlive the device table, whose devices free their skins.
+    std::unique_ptr<KeyboardPages> keyboardPages_;
     // The controller outlives the device table that checks devices out of it.
     std::unique_ptr<platform::HidController> hid_;
     std::unique_ptr<DeviceTable> devices_;

@@ -1,18 +1,10 @@
 // The profile menu's choice, and profile files in and out.
 #include "mainwindow/MainWindow.h"
 
-#include "macro/AssignmentRecord.h"
+#include "device/ImportedMacros.h"
 #include "model/ProfileRecord.h"
 
 namespace j460 {
-namespace {
-
-constexpr std::uint8_t kMacroKind = 8;
-constexpr std::uint8_t kKindLowBits = 0x7F;
-// Far more keys than any model has: a model that never says "no more" cannot hang the import.
-constexpr int kMaxKeys = 256;
-
-} // namespace
 
 void TForm1::SelectProfileOnSlot(int profile, int slot)
 {
@@ -62,25 +54,8 @@ void TForm1::ImportProfile(int profile)
     const QString path = setup_.chooseFile(ProfileDialogRequest(*device, false));
     if (path.isEmpty() || !AllDevicesAccept(path) || !device->TransferProfileFile(true, profile, path))
         return;
-    AdoptImportedMacros(*device, profile);
+    AdoptImportedMacros(*device, macros_, profile);
     SelectProfileOnSlot(device->CurrentProfile(), devices_->CurrentSlot());
-}
-
-// The macros an imported profile brings along join the macro store; a macro
-// the store already holds under that name keeps the name the store gives it.
-void TForm1::AdoptImportedMacros(TClassDevice& device, int profile)
-{
-    for (int key = 0; key < kMaxKeys; ++key) {
-        std::optional<AssignmentRecord> record = device.GetKeyAssignment(key, profile);
-        if (!record)
-            return;
-        if ((record->Block().KindByte() & kKindLowBits) != kMacroKind)
-            continue;
-        const AssignmentRecord before = *record;
-        macros_.AdoptImportedMacro(*record);
-        if (*record != before)
-            device.SetKeyAssignment(key, *record, profile);
-    }
 }
 
 } // namespace j460

@@ -2,6 +2,7 @@
 #include "mainwindow/MainWindow.h"
 
 #include "controls/ColorField.h"
+#include "mainwindow/KeyboardPages.h"
 #include "mainwindow/MainSkinLooks.h"
 #include "mainwindow/PopupMenus.h"
 #include "skin/ControlFactory.h"
@@ -281,6 +282,8 @@ void TForm1::SetSkinFont(TSkin& skin, const QString& face, Charset charset)
 void TForm1::DestroySkin(TSkin* skin)
 {
     std::erase(pageSkins_, skin);
+    if (keyboardPages_)
+        keyboardPages_->Forget(skin);
     delete skin;
 }
 

@@ -84,12 +84,11 @@ constexpr AssignmentMenuItem kMenu[] = {
     {"KeyDisabled", 0, 77, true, true, 77, 7, 1, 0, {}},
 };
 
-constexpr std::uint8_t kKindMask7 = 0x7F;
-constexpr std::uint8_t kMacroKind = 8;
+constexpr std::uint8_t kMacroKind = ActionBlock::kMacroKind;
 
 bool Matches(const AssignmentMenuItem& item, const ActionBlock& block)
 {
-    if (!item.hasTemplate || item.kind != (block.KindByte() & kKindMask7))
+    if (!item.hasTemplate || item.kind != block.KindWithoutRepeatFlag())
         return false;
     if (item.kind == kMacroKind)
         return true;

@@ -150,8 +150,27 @@ void TClassDevice5316::OnProfileSelected(int index)
 
 int TClassDevice5316::PrepareModelPage(int index)
 {
+    Services().PrepareModelPage(*this, index);
     pollTimer_->Start();
     return index;
+}
+
+void TClassDevice5316::OnPageShown(int index)
+{
+    Services().ModelPageShown(*this, index);
+}
+
+int TClassDevice5316::BuildPages(const QString& /*skinFolder*/, QWidget* /*mainWindow*/, int x, int y)
+{
+    LoadProfiles(-1);
+    FreePageSkins();
+    return Services().BuildModelPages(*this, QPoint(x, y),
+                                      [this](int index, PageSkin skin) { SetPageSkin(index, std::move(skin)); });
+}
+
+void TClassDevice5316::UpdatePageTexts()
+{
+    Services().UpdateModelPageTexts(*this);
 }
 
 void TClassDevice5316::Resume(bool /*visible*/)

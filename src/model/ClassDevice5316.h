@@ -30,6 +30,10 @@ public:
     void OnConnected() override;                    // reads the keyboard; writes the profile if it was damaged
     void OnProfileSelected(int index) override;     // pages and repeat follow; settings sent as a live change
     int PrepareModelPage(int index) override;       // starts the key colour poll
+    void OnPageShown(int index) override;
+    // The pages are window code: the main window builds and drives them.
+    int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y) override;
+    void UpdatePageTexts() override;
     void Resume(bool visible) override;
     void OnClosing(bool ending) override;           // edits not committed are dropped and the keyboard re-read
     void CommitProfile(bool makeApplied) override;  // the current profile becomes active and is written

@@ -12,8 +12,6 @@
 namespace j460 {
 namespace {
 
-constexpr std::uint8_t kMacroKind = 8;
-constexpr std::uint8_t kKindMask7 = 0x7F;
 // Longest a nested wait for a running command is worth: its answer time-out.
 constexpr std::uint32_t kBusyWaitMs = 5000;
 constexpr std::uint32_t kBusyPollMs = 10;
@@ -89,7 +87,7 @@ bool TClassDevice5316::AdoptDeviceData()
             if (block == assignment.Block())
                 continue;
             assignment.SetBlock(block);
-            if ((block.KindByte() & kKindMask7) == kMacroKind)
+            if (block.IsMacro())
                 Services().Macros().AdoptDeviceMacro(assignment);
             active.SetAssignment(mode, key, assignment);
         }

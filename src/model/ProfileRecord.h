@@ -36,8 +36,14 @@ public:
     void SetSpeed(std::uint8_t speed) { SetU8(3, speed); }
     std::uint8_t KeyMode() const { return U8(5); }
     void SetKeyMode(std::uint8_t mode) { SetU8(5, mode); }
-    std::uint8_t Effect(int mode) const { return U8(6 + static_cast<std::size_t>(mode)); }
-    void SetEffect(int mode, std::uint8_t effect) { SetU8(6 + static_cast<std::size_t>(mode), effect); }
+    // A key mode the keyboard reports beyond the four has no effect byte.
+    std::uint8_t Effect(int mode) const { return IsKeyMode(mode) ? U8(6 + static_cast<std::size_t>(mode)) : 0; }
+    void SetEffect(int mode, std::uint8_t effect)
+    {
+        if (IsKeyMode(mode))
+            SetU8(6 + static_cast<std::size_t>(mode), effect);
+    }
+    static constexpr bool IsKeyMode(int mode) { return mode >= 0 && mode < kKeyModes; }
     bool UserLighting() const { return U8(10) != 0; }
     void SetUserLighting(bool on) { SetU8(10, on ? 1 : 0); }
     std::uint8_t UserLightingSlot() const { return U8(11); }

@@ -84,6 +84,18 @@ TEST(ProfileRecord, SealingCopiesAssignmentsIntoTheKeyboardImage)
     EXPECT_EQ(KeyBlockImage::Offset(1, 4), 11u * 256u);
 }
 
+TEST(SettingsBlock, AKeyModeBeyondTheFourHasNoEffectByte)
+{
+    SettingsBlock settings = SettingsBlock::Default();
+    settings.SetKeyMode(7);
+    const SettingsBlock before = settings;
+    settings.SetEffect(settings.KeyMode(), 9);
+    EXPECT_EQ(settings, before);
+    EXPECT_EQ(settings.Effect(7), 0);
+    settings.SetEffect(3, 9);
+    EXPECT_EQ(settings.Effect(3), 9);
+}
+
 TEST(KeyList, NamesSitAtTheirIndexes)
 {
     EXPECT_EQ(kKeyList[1], "KEY_F1");

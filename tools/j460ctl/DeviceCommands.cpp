@@ -5,6 +5,7 @@
 #include "HeadlessHost.h"
 #include "SettingsNames.h"
 
+#include "device/ImportedMacros.h"
 #include "model/ClassDevice5316.h"
 #include "model/SettingsTables.h"
 #include "platform/hid/HidController.h"
@@ -15,10 +16,6 @@
 
 namespace j460::cli {
 namespace {
-
-// The action kind of a macro assignment, in the low seven bits of the kind byte.
-constexpr std::uint8_t kMacroKind = 8;
-constexpr std::uint8_t kKindLowBits = 0x7F;
 
 // The device layer's messages (a bad built-in image, say) are the user's to see.
 std::unique_ptr<HeadlessHost> ConnectHost(Context& context)
@@ -126,23 +123,6 @@ void PrintInfo(Context& context, const QJsonObject& facts)
     };
     for (const auto& [label, value] : lines)
         context.out << (QLatin1String(label) + u':').leftJustified(16) << Shown(value) << '\n';
-}
-
-// The macros an imported profile brings join the macro store; a macro the
-// store holds under that name already keeps the name the store gives it.
-void AdoptImportedMacros(TClassDevice5316& keyboard, MacroStore& macros, int profile)
-{
-    for (int key = 0; key < kMacroKeys; ++key) {
-        std::optional<AssignmentRecord> record = keyboard.GetKeyAssignment(key, profile);
-        if (!record)
-            return;
-        if ((record->Block().KindByte() & kKindLowBits) != kMacroKind)
-            continue;
-        const AssignmentRecord before = *record;
-        macros.AdoptImportedMacro(*record);
-        if (*record != before)
-            keyboard.SetKeyAssignment(key, *record, profile);
-    }
 }
 
 // One adjustable setting: its name, how the value is read, and the model's edit.

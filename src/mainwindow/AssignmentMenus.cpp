@@ -1,0 +1,156 @@
+#include "mainwindow/AssignmentMenus.h"
+
+#include "device/ClassDevice.h"
+#include "support/KeyNames.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+#include <array>
+
+namespace j460 {
+namespace {
+
+constexpr MenuTag kUsageTagFlag = 0x10000;
+constexpr int kTextButtonOff = 77;
+constexpr int kTextPresetKey = 292;
+constexpr std::string_view kUserKeyUsage = "UserKeyUsage";
+constexpr std::string_view kKeyDisabled = "KeyDisabled";
+
+// Items that open a dialog of their own before they change the key.
+constexpr std::array<std::string_view, 7> kDialogItems = {
+    "AssignLaunch", "AssignString", "HotKey", "MouseBtnRepeat", "KeyboardRepeat", "MacroManagement", "MacroSelect",
+};
+
+// Shown only for devices with mouse actions.
+constexpr std::array<std::string_view, 8> kMouseItems = {
+    "MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
+    "MouseBtnRepeat", "MouseBtn4B", "MouseBtn5F", "FireButton",
+};
+
+MenuTag UsageTag(std::uint16_t code)
+{
+    return kUsageTagFlag | code;
+}
+
+bool IsGroup(std::span<const AssignmentMenuItem> menu, std::size_t index)
+{
+    return !menu[index].hasTemplate && index + 1 < menu.size() && menu[index + 1].depth > menu[index].depth;
+}
+
+} // namespace
+
+AssignmentMenus::AssignmentMenus() : usageMenu_(std::make_unique<QMenu>()), assignmentMenu_(std::make_unique<QMenu>())
+{
+    FillUsageMenu(usageMenu_.get());
+    FillAssignmentMenu();
+}
+
+AssignmentMenus::~AssignmentMenus() = default;
+
+void AssignmentMenus::FillUsageMenu(QMenu* menu)
+{
+    for (const KeyUsageCategory& category : KeyUsageMenu()) {
+        if (category.entries.empty()) {
+            captioned_.push_back({AddMenuItem(menu, QString(), UsageTag(0)), category.text});
+            continue;
+        }
+        QMenu* group = menu->addMenu(QString());
+        captioned_.push_back({group->menuAction(), category.text});
+        for (const KeyUsageEntry& entry : category.entries) {
+            if (entry.IsSeparator())
+                group->addSeparator();
+            else
+                usageItems_.emplace_back(AddMenuItem(group, QString(), UsageTag(entry.code)), &entry);
+        }
+    }
+}
+
+void AssignmentMenus::FillAssignmentMenu()
+{
+    const std::span<const AssignmentMenuItem> items = AssignmentMenu();
+    QMenu* group = nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const AssignmentMenuItem& item = items[i];
+        QMenu* parent = item.depth > 0 && group ? group : assignmentMenu_.get();
+        QAction* action = nullptr;
+        if (item.component == kUserKeyUsage) {
+            QMenu* usages = parent->addMenu(QString());
+            FillUsageMenu(usages);
+            action = usages->menuAction();
+        } else if (IsGroup(items, i)) {
+            group = parent->addMenu(QString());
+            action = group->menuAction();
+        } else {
+            action = AddMenuItem(parent, QString(), item.hasTemplate ? static_cast<MenuTag>(i) + 1 : 0);
+        }
+        action->setVisible(item.visibleAtDesign);
+        captioned_.push_back({action, item.caption});
+        assignmentItems_.push_back(action);
+    }
+}
+
+QAction* AssignmentMenus::ActionNamed(std::string_view component) const
+{
+    const std::span<const AssignmentMenuItem> items = AssignmentMenu();
+    const auto found = std::ranges::find(items, component, &AssignmentMenuItem::component);
+    return found == items.end() ? nullptr : assignmentItems_[static_cast<std::size_t>(found - items.begin())];
+}
+
+void AssignmentMenus::ApplyTexts(const TextLookup& textById)
+{
+    for (const CaptionedAction& item : captioned_)
+        item.action->setText(EscapeMenuText(textById(item.text)));
+    for (const auto& [action, entry] : usageItems_)
+        action->setText(EscapeMenuText(KeyUsageName(*entry, textById)));
+}
+
+void AssignmentMenus::ApplyDevice(const TClassDevice& device, const TextLookup& textById)
+{
+    const bool mouse = device.HasMouseActions();
+    const auto show = [this](std::string_view component, bool visible) {
+        if (QAction* action = ActionNamed(component))
+            action->setVisible(visible);
+    };
+    show("Dpi", mouse && device.HasDpiAction());
+    show("ReportRate", mouse && device.HasReportRateAction());
+    show("Shift", mouse && device.HasShiftAction());
+    for (std::string_view component : kMouseItems)
+        show(component, mouse);
+    show(kUserKeyUsage, device.HasUserKeyUsage());
+    if (QAction* keyOff = ActionNamed(kKeyDisabled))
+        keyOff->setText(EscapeMenuText(textById(device.KeyOffIsPreset() ? kTextPresetKey : kTextButtonOff)));
+}
+
+bool AssignmentMenus::IsUsageTag(MenuTag tag)
+{
+    return (tag & kUsageTagFlag) != 0;
+}
+
+std::uint16_t AssignmentMenus::UsageCode(MenuTag tag)
+{
+    return static_cast<std::uint16_t>(tag & 0xFFFF);
+}
+
+const AssignmentMenuItem* AssignmentMenus::ItemOfTag(MenuTag tag)
+{
+    const std::span<const AssignmentMenuItem> items = AssignmentMenu();
+    if (IsUsageTag(tag) || tag < 1 || tag > static_cast<MenuTag>(items.size()))
+        return nullptr;
+    const AssignmentMenuItem& item = items[static_cast<std::size_t>(tag - 1)];
+    return item.hasTemplate ? &item : nullptr;
+}
+
+bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey)
+{
+    if (std::ranges::find(kDialogItems, item.component) != kDialogItems.end())
+        return false;
+    std::optional<AssignmentRecord> record = device.GetKeyAssignment(macroKey, -1);
+    if (!record)
+        return false;
+    record->SetBlock(TemplateBlock(item));
+    return device.SetKeyAssignment(macroKey, *record, -1);
+}
+
+} // namespace j460

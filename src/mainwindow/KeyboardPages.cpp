@@ -1,0 +1,356 @@
+// The keyboard's pages: building them, their texts, the performance page and
+// the keyboard picture's colours.
+#include "mainwindow/KeyboardPages.h"
+
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/PopupMenus.h"
+#include "model/ClassDevice5316.h"
+#include "model/KeyList.h"
+#include "model/SettingsTables.h"
+#include "skin/ControlPlacement.h"
+#include "skin/Skin.h"
+
+#include <QLineEdit>
+#include <QMenu>
+
+namespace j460 {
+namespace {
+
+constexpr int kOverlayStrength = 100;
+constexpr int kTextRepeatDelay = 95;
+constexpr int kTextRepeatSpeed = 100;
+constexpr int kRepeatTestChars = 256;
+
+// Effect names in effect order, as text numbers.
+constexpr std::array<int, kEffectCount> kEffectTexts = {
+    275, 266, 269, 280, 270, 279, 281, 268, 255, 256, 257, 258, 262, 259, 261, 263,
+};
+
+struct Caption
+{
+    const char* control;
+    int text;
+};
+
+constexpr Caption kPerformanceCaptions[] = {
+    {"Key Mode Caption", 94},  {"Key Std Mode Caption", 96},      {"Key Game Mode Caption", 97},
+    {"Slow Caption", 98},      {"Fast Caption", 99},              {"Repeat Speed Slow Caption", 98},
+    {"Repeat Speed Fast Caption", 99}, {"Test Repeat Caption", 85}, {"Key Std Mode", 96},
+    {"Key Game Mode", 97},
+};
+
+constexpr Caption kBacklightCaptions[] = {
+    {"Backlight Effect Caption", 110}, {"Basic Color Caption", 109},     {"Brightness Caption", 111},
+    {"Brightness Dark Caption", 112},  {"Brightness Light Caption", 113}, {"Speed Caption", 114},
+    {"Speed Slow Caption", 98},        {"Speed Fast Caption", 99},       {"Color Preview Caption", 115},
+    {"LightEffect", 110},              {"LightEffect UserMode", 133},
+};
+
+constexpr Caption kAssignmentCaptions[] = {
+    {"Macro Button Caption", 116},        {"G Mode Function Caption", 119},    {"G Mode On Caption", 117},
+    {"G Mode Off Caption", 118},          {"G Mode On", 117},                  {"G Mode Off", 118},
+    {"G Mode Option Dis Alt_Tab", 120},   {"G Mode Option Dis Alt_F4", 121},   {"G Mode Option Dis Shift_Tab", 122},
+    {"G Mode Option Dis win", 123},       {"G Mode Option Swap WASD", 176},
+};
+
+void SetCaptions(TSkin* skin, std::span<const Caption> captions, const std::function<QString(int)>& text)
+{
+    if (!skin)
+        return;
+    for (const Caption& caption : captions)
+        skin->SetCaption(QLatin1String(caption.control), text(caption.text));
+}
+
+} // namespace
+
+KeyboardPages::KeyboardPages(TClassDevice5316& device, TForm1& window, ControlFactory& controls)
+    : device_(device), window_(window), controls_(controls)
+{
+}
+
+KeyboardPages::~KeyboardPages() = default;
+
+QString KeyboardPages::ControlName(std::string_view name)
+{
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+const ProfileRecord& KeyboardPages::Profile() const
+{
+    return device_.Profiles().Profile(device_.CurrentProfile());
+}
+
+QString KeyboardPages::Text(int n) const
+{
+    return window_.TextById(n);
+}
+
+QString KeyboardPages::EffectName(int effect) const
+{
+    return effect >= 0 && effect < kEffectCount ? Text(kEffectTexts[static_cast<std::size_t>(effect)]) : QString();
+}
+
+bool KeyboardPages::PageShown(int index) const
+{
+    return pages_[static_cast<std::size_t>(index)] && device_.ShownPage() == index
+        && window_.CurrentDevice() == &device_;
+}
+
+TSkin* KeyboardPages::Skin(int index) const
+{
+    if (index == kKeyboardPicture)
+        return picture_;
+    return index >= 0 && index < kKeyboardPicture ? pages_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void KeyboardPages::Forget(const TSkin* skin)
+{
+    for (TSkin*& page : pages_) {
+        if (page == skin)
+            page = nullptr;
+    }
+    if (picture_ == skin)
+        picture_ = nullptr;
+}
+
+// ------------------------------------------------------------------ building
+
+bool KeyboardPages::CreateHelpers()
+{
+    return controls_.CreateUnicodeEdit(repeatTestEdit_, false, &window_, {}, {}, kRepeatTestChars)
+        && controls_.CreatePopupMenu(effectMenu_, &window_)
+        && controls_.CreateColorPanelSet(
+               colourPanelSet_, [this](QObject*) { OnPanelColour(); }, &window_,
+               [this](QLineEdit* edit) { OnColourEdit(edit); });
+}
+
+TSkin* KeyboardPages::LoadPage(const QString& iniName, QPoint at, const MainWindowServices::PageSkinKeeper& keep,
+                               int index)
+{
+    SkinSource source;
+    source.skinFolder = window_.SkinFolder();
+    source.iniName = iniName;
+    source.owner = &window_;
+    source.imagePos = at;
+    source.onClick = [this, index](TSkin&, const TSkinButton* control) {
+        if (index == kKeyboardPicture)
+            OnKeyboardPictureClick(control);
+        else if (control && index == kPerformance)
+            OnPerformanceControl(*control);
+        else if (control && index == kBacklight)
+            OnBacklightControl(*control);
+        else if (control)
+            OnAssignmentControl(*control);
+    };
+    std::unique_ptr<TSkin> skin = LoadSkin(source);
+    TSkin* loaded = skin.get();
+    if (loaded) {
+        if (loaded->Image())
+            loaded->Image()->hide();
+        keep(index, PageSkin(skin.release(), SkinDisposer(&window_)));
+    }
+    return loaded;
+}
+
+int KeyboardPages::Build(QPoint origin, const MainWindowServices::PageSkinKeeper& keep)
+{
+    if (!CreateHelpers())
+        return 0;
+    static constexpr std::array<const char*, 3> kPageFiles = {
+        "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini"};
+    int built = 0;
+    for (int page = 0; page < static_cast<int>(kPageFiles.size()); ++page) {
+        pages_[static_cast<std::size_t>(page)] = LoadPage(QLatin1String(kPageFiles[page]), origin, keep, page);
+        if (!pages_[static_cast<std::size_t>(page)])
+            return 0;
+        built |= 1 << page;
+    }
+    SetUpPerformancePage();
+    SetUpBacklightPage();
+    SetUpAssignmentPage();
+    if (const TSkinButton* place = pages_[kBacklight]->FindButton(QStringLiteral("Keyboard Pos"))) {
+        const QPoint at = origin + QPoint(place->main.rect.left, place->main.rect.top);
+        picture_ = LoadPage(QStringLiteral("J460/skin_keyboard.ini"), at, keep, kKeyboardPicture);
+        SetUpKeyboardPicture();
+    }
+    ApplyTexts();
+    return built;
+}
+
+void KeyboardPages::SetUpPerformancePage()
+{
+    TSkin& skin = *pages_[kPerformance];
+    skin.MakeCheckButton({QStringLiteral("Key Std Mode"), QStringLiteral("Key Game Mode")}, 1, false);
+    skin.SetTrackBar(QStringLiteral("Repeat Delay"), 0, kMaxRepeatDelay, 0, false, true, false);
+    skin.SetTrackBar(QStringLiteral("Repeat Speed"), 0, kMaxRepeatSpeed, 0, false, true, false);
+}
+
+void KeyboardPages::SetUpBacklightPage()
+{
+    TSkin& skin = *pages_[kBacklight];
+    const QStringList effectOptions = {QStringLiteral("LightEffect"), QStringLiteral("LightEffect UserMode")};
+    skin.MakeCheckButton(effectOptions, 1, false);
+    skin.SetEnabled(effectOptions, false);
+    for (int box = 1; box <= 9; ++box)
+        skin.MakeColorBox(QStringLiteral("Basic Color%1").arg(box), false);
+    skin.MakeColorBox(QStringLiteral("Color Preview"), false);
+    skin.SetTrackBar(QStringLiteral("Brightness"), 0, kMaxBrightness, 0, false, true, false);
+    skin.SetTrackBar(QStringLiteral("Speed"), 0, kMaxEffectSpeed, 0, false, true, false);
+    skin.SetEnabled({QStringLiteral("Color Select Panel"), QStringLiteral("Color Select Panel1"),
+                     QStringLiteral("Color Preview Edit R"), QStringLiteral("Color Preview Edit G"),
+                     QStringLiteral("Color Preview Edit B")},
+                    false);
+}
+
+void KeyboardPages::SetUpAssignmentPage()
+{
+    TSkin& skin = *pages_[kAssignment];
+    for (int key = 1; key <= kMacroKeys; ++key) {
+        skin.LinkButtons(QStringLiteral("Macro Button%1").arg(key), QStringLiteral("MacroExtRect%1").arg(key), false,
+                         true);
+        skin.SetCaption(QStringLiteral("MacroLabel%1").arg(key), QStringLiteral("G%1").arg(key));
+    }
+    skin.MakeCheckButton({QStringLiteral("G Mode On"), QStringLiteral("G Mode Off")}, 2, false);
+    const QStringList options = {QStringLiteral("G Mode Option Dis Alt_Tab"), QStringLiteral("G Mode Option Dis Alt_F4"),
+                                 QStringLiteral("G Mode Option Dis Shift_Tab"), QStringLiteral("G Mode Option Dis win"),
+                                 QStringLiteral("G Mode Option Swap WASD")};
+    skin.MakeCheckButton(options, -1, false);
+    skin.SetChecked(QStringLiteral("G Mode Option Dis win"), true);
+}
+
+void KeyboardPages::SetUpKeyboardPicture()
+{
+    if (!picture_)
+        return;
+    picture_->SetSelectionMode(true);
+    for (int key = 0; key < kKeyListSize; ++key) {
+        if (key != kSpaceKeyIndex)
+            picture_->MakeColorOverlay(ControlName(kKeyList[static_cast<std::size_t>(key)]), kOverlayStrength);
+    }
+    picture_->LinkButtons(QStringLiteral("KEY_ENTER"), ControlName(kEnterExtensionName), false, true);
+    const auto hideOverlay = [this](std::string_view name) {
+        picture_->MakeColorOverlay(ControlName(name), kOverlayStrength);
+        picture_->SetVisible(ControlName(name), false);
+    };
+    std::ranges::for_each(kAbsentKeyNames, hideOverlay);
+    std::ranges::for_each(kIndicatorNames, hideOverlay);
+}
+
+// ------------------------------------------------------------------ showing
+
+void KeyboardPages::SetAllKeys(bool enabled)
+{
+    if (!picture_)
+        return;
+    for (std::string_view key : kKeyList)
+        picture_->SetEnabled(ControlName(key), enabled);
+}
+
+void KeyboardPages::Prepare(int index)
+{
+    if (!picture_)
+        return;
+    picture_->SetSelectionMode(false);
+    ClearKeyHighlights();
+    SetAllKeys(false);
+    picture_->SetSelectionEnabled(false);
+    if (index == kBacklight)
+        picture_->SetSelectionMode(true);
+    if (index == kAssignment) {
+        SetAllKeys(true);
+        picture_->SetSelectionEnabled(true);
+    }
+}
+
+void KeyboardPages::Shown(int index)
+{
+    if (index == kPerformance)
+        PlaceRepeatTestField();
+    else if (index == kBacklight)
+        RefreshBacklightPage();
+    else if (index == kAssignment)
+        RefreshAssignmentCaptions(-1);
+    else
+        return;
+    if (picture_) {
+        if (picture_->Image())
+            picture_->Image()->show();
+        picture_->BringToFront();
+    }
+}
+
+void KeyboardPages::ApplyTexts()
+{
+    const auto text = [this](int n) { return Text(n); };
+    SetCaptions(pages_[kPerformance], kPerformanceCaptions, text);
+    SetCaptions(pages_[kBacklight], kBacklightCaptions, text);
+    SetCaptions(pages_[kAssignment], kAssignmentCaptions, text);
+    if (TSkin* backlight = pages_[kBacklight]) {
+        for (const char* colour : {"R", "G", "B"})
+            backlight->SetCaption(QStringLiteral("Color Preview %1 Caption").arg(QLatin1String(colour)),
+                                  QStringLiteral("%1:").arg(QLatin1String(colour)));
+    }
+    effectMenu_->clear();
+    for (int effect = 0; effect < kEffectCount; ++effect)
+        AddMenuItem(effectMenu_, Text(kEffectTexts[static_cast<std::size_t>(effect)]), effect);
+    assignmentMenus_.ApplyTexts(text);
+    assignmentMenus_.ApplyDevice(device_, text);
+    Refresh();
+}
+
+void KeyboardPages::Refresh()
+{
+    RefreshRepeat();
+    if (TSkin* backlight = pages_[kBacklight])
+        backlight->SetTrackPos(QStringLiteral("Brightness"), Profile().Settings().Brightness());
+    RefreshBacklightPage();
+    RefreshAssignmentCaptions(-1);
+    device_.ShowKeyColourPreview(false);
+}
+
+void KeyboardPages::ShowKeyColours(std::span<const KeyOverlay> overlays)
+{
+    if (!picture_)
+        return;
+    for (const KeyOverlay& overlay : overlays)
+        picture_->SetColor(ControlName(overlay.name), overlay.colour, overlay.strength, false);
+    picture_->Refresh(false);
+}
+
+// ------------------------------------------------------------------ performance page
+
+void KeyboardPages::RefreshRepeat()
+{
+    TSkin* skin = pages_[kPerformance];
+    if (!skin)
+        return;
+    const ProfileRecord& profile = Profile();
+    skin->SetCaption(QStringLiteral("Repeat Delay Caption"),
+                     Text(kTextRepeatDelay)
+                         + QString::asprintf("...%.2f Sec.", RepeatDelaySeconds(profile.RepeatDelay())));
+    skin->SetCaption(QStringLiteral("Repeat Speed Caption"),
+                     Text(kTextRepeatSpeed)
+                         + QString::asprintf("...%.2f T/S.", RepeatKeysPerSecond(profile.RepeatSpeed())));
+    skin->SetTrackPos(QStringLiteral("Repeat Delay"), profile.RepeatDelay());
+    skin->SetTrackPos(QStringLiteral("Repeat Speed"), profile.RepeatSpeed());
+}
+
+void KeyboardPages::OnPerformanceControl(const TSkinButton& control)
+{
+    if (control.name == u"Repeat Delay")
+        device_.SetRepeatDelay(control.trackPos);
+    else if (control.name == u"Repeat Speed")
+        device_.SetRepeatSpeed(control.trackPos);
+    else
+        return;
+    RefreshRepeat();
+}
+
+void KeyboardPages::PlaceRepeatTestField()
+{
+    repeatTestEdit_->clear();
+    ControlPlacer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString())
+        .PlaceControl(pages_[kPerformance], QStringLiteral("Repeat Delay Test"), repeatTestEdit_, false);
+}
+
+} // namespace j460

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "device/MainWindowServices.h"
+#include "mainwindow/AssignmentMenus.h"
+#include "skin/ControlFactory.h"
+
+#include <QPoint>
+#include <QString>
+
+#include <array>
+#include <span>
+#include <string_view>
+
+class QLineEdit;
+class QMenu;
+class QWidget;
+
+namespace j460 {
+
+class ProfileRecord;
+class TClassDevice5316;
+class TForm1;
+class TSkin;
+struct TSkinButton;
+
+// The keyboard's pages on the main window - performance, backlight and
+// assignment - and the keyboard picture lying over them: their controls,
+// what they show of the current profile and what their clicks change. The
+// device owns the skins; these pages forget a skin when it is destroyed.
+class KeyboardPages
+{
+public:
+    enum Page : int { kPerformance = 0, kBacklight = 1, kAssignment = 2, kKeyboardPicture = 3 };
+
+    KeyboardPages(TClassDevice5316& device, TForm1& window, ControlFactory& controls);
+    ~KeyboardPages();
+    KeyboardPages(const KeyboardPages&) = delete;
+    KeyboardPages& operator=(const KeyboardPages&) = delete;
+
+    // Helpers and skins, set up with their controls; the mask of pages built.
+    int Build(QPoint origin, const MainWindowServices::PageSkinKeeper& keep);
+    void Prepare(int index);
+    void Shown(int index);
+    void ApplyTexts();
+    // Everything the pages show of the current profile, anew.
+    void Refresh();
+    void ClearKeyHighlights();
+    bool HasKeyboardPicture() const { return picture_ != nullptr; }
+    void ShowKeyColours(std::span<const KeyOverlay> overlays);
+    void Forget(const TSkin* skin);
+    const TClassDevice5316& Device() const { return device_; }
+    // A page's skin, or the keyboard picture's; none when not built.
+    TSkin* Skin(int index) const;
+
+private:
+    // building
+    bool CreateHelpers();
+    TSkin* LoadPage(const QString& iniName, QPoint at, const MainWindowServices::PageSkinKeeper& keep, int index);
+    void SetUpPerformancePage();
+    void SetUpBacklightPage();
+    void SetUpAssignmentPage();
+    void SetUpKeyboardPicture();
+
+    // performance page
+    void RefreshRepeat();
+    void OnPerformanceControl(const TSkinButton& control);
+    void PlaceRepeatTestField();
+
+    // backlight page
+    void RefreshBacklightPage();
+    void RefreshSpeed(bool applies);
+    void RefreshColourChoice(int selection, bool userLighting);
+    void RefreshColourPreview();
+    void ShowColourPanelSet(bool show);
+    void OnBacklightControl(const TSkinButton& control);
+    void ChooseEffectFromMenu();
+    void OnPanelColour();
+    void OnColourEdit(QLineEdit* edit);
+
+    // assignment page and keyboard picture
+    void RefreshAssignmentCaptions(int keyIndex);
+    void OnAssignmentControl(const TSkinButton& control);
+    void OnKeyboardPictureClick(const TSkinButton* control);
+    void OpenAssignmentMenu(int keyIndex, TSkin& skin, const QString& anchor);
+    void OnAssignmentChosen(MenuTag tag, int keyIndex);
+    void SetAllKeys(bool enabled);
+
+    bool PageShown(int index) const;
+    const ProfileRecord& Profile() const; // the current one
+    QString Text(int n) const;
+    // A key or lamp of the key tables as a control name of the keyboard picture.
+    static QString ControlName(std::string_view name);
+    QString EffectName(int effect) const;
+
+    TClassDevice5316& device_;
+    TForm1& window_;
+    ControlFactory& controls_;
+    std::array<TSkin*, 3> pages_{};
+    TSkin* picture_ = nullptr;
+    QLineEdit* repeatTestEdit_ = nullptr;
+    QMenu* effectMenu_ = nullptr;
+    ColorPanelSet colourPanelSet_;
+    AssignmentMenus assignmentMenus_;
+    bool showingPreview_ = false; // the preview sets the edits: not the user's typing
+};
+
+} // namespace j460

@@ -1,0 +1,292 @@
+// The keyboard's backlight and assignment pages and the clicks on the
+// keyboard picture: what they show and what they change.
+#include "mainwindow/KeyboardPages.h"
+
+#include "controls/CenterEdit.h"
+#include "controls/ColorField.h"
+#include "mainwindow/MainWindow.h"
+#include "model/ClassDevice5316.h"
+#include "model/KeyCaption.h"
+#include "model/KeyList.h"
+#include "model/SettingsTables.h"
+#include "skin/ControlPlacement.h"
+#include "skin/Skin.h"
+#include "support/SystemHelpers.h"
+
+#include <QLineEdit>
+
+namespace j460 {
+namespace {
+
+constexpr ColorRef kWhite = 0xFFFFFF;
+constexpr ColorRef kGrey = 0x808080;
+constexpr ColorRef kUnavailable = 0x4B4B4B;
+constexpr std::uint32_t kUserLightingBox = 0x323232;
+constexpr int kColourBoxes = 9;
+constexpr int kFullStrength = 100;
+constexpr int kTextCustomize = 133;
+constexpr int kTextPresetKey = 292;
+
+const QStringList& BasicColourBoxes()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int box = 1; box <= kColourBoxes; ++box)
+            list << QStringLiteral("Basic Color%1").arg(box);
+        return list;
+    }();
+    return names;
+}
+
+const QStringList& MacroButtons()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int key = 1; key <= kMacroKeys; ++key)
+            list << QStringLiteral("Macro Button%1").arg(key);
+        return list;
+    }();
+    return names;
+}
+
+// The current mode's effect, or -1 when the mode byte is out of range.
+int CurrentEffect(const SettingsBlock& settings)
+{
+    return settings.KeyMode() < kKeyModes ? settings.Effect(settings.KeyMode()) : -1;
+}
+
+} // namespace
+
+// ------------------------------------------------------------------ backlight page
+
+void KeyboardPages::RefreshBacklightPage()
+{
+    TSkin* skin = pages_[kBacklight];
+    if (!skin)
+        return;
+    const ProfileRecord& profile = Profile();
+    const SettingsBlock settings = profile.Settings();
+    const int effect = CurrentEffect(settings);
+    const bool user = settings.UserLighting();
+    skin->SetCaption(QStringLiteral("Backlight Effect"), EffectName(effect));
+    skin->SetChecked(QStringLiteral("LightEffect"), true);
+    skin->SetCaption(QStringLiteral("Backlight Effect UserMode"),
+                     Text(kTextCustomize) + (settings.UserLightingSlot() == 0 ? QStringLiteral("-1") : QString()));
+    RefreshSpeed(EffectSpeedApplies(effect, user));
+    int selection = EffectColourApplies(effect) ? settings.BasicColour() : -1;
+    if (user)
+        selection = profile.UserColour();
+    RefreshColourChoice(selection, user);
+    RefreshColourPreview();
+    if (PageShown(kBacklight) && picture_) {
+        SetAllKeys(user);
+        picture_->SetSelectionEnabled(user);
+    }
+}
+
+void KeyboardPages::RefreshSpeed(bool applies)
+{
+    TSkin& skin = *pages_[kBacklight];
+    skin.SetTextColor(QStringLiteral("Speed Caption"), applies ? kWhite : kUnavailable, true);
+    for (const char* label : {"Speed Slow Caption", "Speed Fast Caption"})
+        skin.SetTextColor(QLatin1String(label), applies ? kGrey : kUnavailable, true);
+    const int speed = Profile().Settings().Speed();
+    skin.SetTrackPos(QStringLiteral("Speed"), applies ? speed : 0);
+    skin.SetEnabled(QStringLiteral("Speed"), applies);
+}
+
+void KeyboardPages::RefreshColourChoice(int selection, bool userLighting)
+{
+    TSkin& skin = *pages_[kBacklight];
+    const bool chosen = selection >= 0;
+    skin.SetTextColor(QStringLiteral("Basic Color Caption"), chosen ? kWhite : kUnavailable, true);
+    for (const char* label : {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption",
+                              "Color Preview B Caption"})
+        skin.SetTextColor(QLatin1String(label), chosen ? kGrey : kUnavailable, true);
+    skin.SetEnabled({QStringLiteral("Color Preview R"), QStringLiteral("Color Preview G"),
+                     QStringLiteral("Color Preview B")},
+                    chosen);
+    if (PageShown(kBacklight))
+        ShowColourPanelSet(chosen);
+    if (!chosen)
+        skin.SetColor(QStringLiteral("Color Preview"), kNoColour, kFullStrength, false);
+    for (int box = 0; box < kColourBoxes; ++box) {
+        const QString& name = BasicColourBoxes()[box];
+        if (box < static_cast<int>(kBasicColours.size()))
+            skin.SetColor(name, kBasicColours[static_cast<std::size_t>(box)], kFullStrength, false);
+        else if (userLighting)
+            skin.SetColor(name, kUserLightingBox, kFullStrength, false);
+        else
+            skin.SetRainbow(name, true);
+        skin.SetChecked(name, chosen && selection == box);
+        skin.SetEnabled(name, chosen);
+    }
+}
+
+// The basic colour of the current profile fills the preview, its numbers and
+// the colour panel; a colour picked in the panel is put back this way.
+void KeyboardPages::RefreshColourPreview()
+{
+    TSkin& skin = *pages_[kBacklight];
+    const SettingsBlock settings = Profile().Settings();
+    const int colour = settings.BasicColour();
+    if (!EffectColourApplies(CurrentEffect(settings)) || colour >= static_cast<int>(kBasicColours.size()))
+        return;
+    const std::uint32_t rgb = kBasicColours[static_cast<std::size_t>(colour)];
+    const std::array<int, 3> parts = {int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)};
+    skin.SetColor(QStringLiteral("Color Preview"), rgb, kFullStrength, false);
+    const std::array<TCenterEdit*, 3> edits = {colourPanelSet_.red, colourPanelSet_.green, colourPanelSet_.blue};
+    showingPreview_ = true;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        skin.SetCaption(QStringLiteral("Color Preview ") + QLatin1Char("RGB"[i]), QString::number(parts[i]));
+        edits[i]->setText(QString::number(parts[i]));
+    }
+    colourPanelSet_.panel->SetColor(QColor(parts[0], parts[1], parts[2]));
+    showingPreview_ = false;
+}
+
+void KeyboardPages::ShowColourPanelSet(bool show)
+{
+    const std::array<std::pair<QWidget*, const char*>, 5> parts = {{
+        {colourPanelSet_.panel, "Color Select Panel"},
+        {colourPanelSet_.hueBar, "Color Select Panel1"},
+        {colourPanelSet_.red, "Color Preview Edit R"},
+        {colourPanelSet_.green, "Color Preview Edit G"},
+        {colourPanelSet_.blue, "Color Preview Edit B"},
+    }};
+    const ControlPlacer placer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString());
+    for (const auto& [widget, name] : parts) {
+        if (!show)
+            widget->hide();
+        else if (!widget->isVisible())
+            placer.PlaceControl(pages_[kBacklight], QLatin1String(name), widget, false);
+    }
+}
+
+void KeyboardPages::OnBacklightControl(const TSkinButton& control)
+{
+    const int box = IndexOfName(control.name, BasicColourBoxes());
+    if (control.name == u"Backlight Effect") {
+        ChooseEffectFromMenu();
+    } else if (control.name == u"Brightness") {
+        device_.SetBrightness(control.trackPos);
+    } else if (control.name == u"Speed") {
+        device_.SetEffectSpeed(control.trackPos);
+    } else if (box >= 0) {
+        device_.SetBasicColour(box);
+        RefreshBacklightPage();
+    }
+}
+
+// The effect belongs to the current key mode: with a mode byte out of range
+// (as a keyboard may report it) there is none to choose.
+void KeyboardPages::ChooseEffectFromMenu()
+{
+    if (CurrentEffect(Profile().Settings()) < 0)
+        return;
+    OpenPopupWithCallback(effectMenu_, *pages_[kBacklight], QStringLiteral("Backlight Effect"), false,
+                          [this](QAction*, MenuTag effect) {
+                              device_.ChooseEffect(effect);
+                              RefreshBacklightPage();
+                          });
+}
+
+void KeyboardPages::OnPanelColour()
+{
+    if (!showingPreview_)
+        RefreshColourPreview();
+}
+
+// A number typed in an edit only shows in its display; the display's click has no action.
+void KeyboardPages::OnColourEdit(QLineEdit* edit)
+{
+    if (showingPreview_ || !pages_[kBacklight])
+        return;
+    const QString display = edit == colourPanelSet_.red   ? QStringLiteral("Color Preview R")
+                          : edit == colourPanelSet_.green ? QStringLiteral("Color Preview G")
+                                                          : QStringLiteral("Color Preview B");
+    pages_[kBacklight]->SetCaption(display, edit->text());
+    pages_[kBacklight]->Click(display);
+}
+
+// ------------------------------------------------------------------ assignment page
+
+void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
+{
+    if (!PageShown(kAssignment))
+        return;
+    const auto text = [this](int n) { return Text(n); };
+    const int first = keyIndex < 0 ? 0 : keyIndex;
+    const int last = keyIndex < 0 ? kKeyListSize - 1 : std::min(keyIndex, kKeyListSize - 1);
+    for (int key = first; key <= last; ++key) {
+        const KeyCaption caption = AssignmentKeyCaption(device_, key, text);
+        const QString name = ControlName(kKeyList[static_cast<std::size_t>(key)]);
+        if (picture_) {
+            picture_->SetChecked(name, caption.highlighted);
+            picture_->SetHint(name, caption.text, !caption.text.isEmpty(), false);
+            picture_->SetEnabled(name, caption.enabled);
+        }
+        const int macroKey = device_.Keys().MacroKeyIndex(key);
+        if (macroKey >= 0)
+            pages_[kAssignment]->SetCaption(MacroButtons()[macroKey],
+                                            caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
+    }
+}
+
+void KeyboardPages::ClearKeyHighlights()
+{
+    if (!picture_)
+        return;
+    for (std::string_view key : kKeyList)
+        picture_->SetChecked(ControlName(key), false);
+}
+
+void KeyboardPages::OnAssignmentControl(const TSkinButton& control)
+{
+    const int macroKey = IndexOfName(control.name, MacroButtons());
+    const int key = macroKey >= 0 ? device_.Keys().KeyOfMacroKey(macroKey) : -1;
+    if (key >= 0)
+        OpenAssignmentMenu(key, *pages_[kAssignment], control.name);
+}
+
+void KeyboardPages::OnKeyboardPictureClick(const TSkinButton* control)
+{
+    const int key = control ? KeyListIndex(control->name.toStdString()) : -1;
+    if (key < 0)
+        return;
+    if (PageShown(kBacklight)) {
+        if (!Profile().Settings().UserLighting())
+            return;
+        if (IsKeyDown(kVkControl)) {
+            picture_->SetChecked(control->name, !picture_->IsChecked(control->name));
+            return;
+        }
+        ClearKeyHighlights();
+        device_.SendUserLightingChange();
+    } else if (PageShown(kAssignment) && device_.Keys().RemapIndex(key) >= 0) {
+        OpenAssignmentMenu(key, *picture_, control->name);
+    }
+}
+
+void KeyboardPages::OpenAssignmentMenu(int keyIndex, TSkin& skin, const QString& anchor)
+{
+    device_.SelectKey(keyIndex);
+    assignmentMenus_.ApplyDevice(device_, [this](int n) { return Text(n); });
+    QMenu* menu = device_.UseUserKeyMenu() ? assignmentMenus_.UsageMenu() : assignmentMenus_.KeyAssignmentMenu();
+    OpenPopupWithCallback(menu, skin, anchor, false,
+                          [this, keyIndex](QAction*, MenuTag tag) { OnAssignmentChosen(tag, keyIndex); });
+}
+
+void KeyboardPages::OnAssignmentChosen(MenuTag tag, int keyIndex)
+{
+    if (AssignmentMenus::IsUsageTag(tag)) {
+        device_.ChooseKeyUsage(keyIndex, AssignmentMenus::UsageCode(tag));
+    } else if (const AssignmentMenuItem* item = AssignmentMenus::ItemOfTag(tag)) {
+        const int macroKey = device_.Keys().MacroKeyIndex(keyIndex);
+        if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey))
+            device_.KeyActionChosen(keyIndex);
+    }
+    RefreshAssignmentCaptions(keyIndex);
+}
+
+} // namespace j460

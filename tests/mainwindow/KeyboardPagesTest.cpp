@@ -1,0 +1,362 @@
+#include "MainWindowRig.h"
+
+#include "mainwindow/KeyboardPages.h"
+#include "model/KeyList.h"
+#include "model/SettingsTables.h"
+#include "support/SystemHelpers.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTimer>
+
+namespace j460::test {
+namespace {
+
+using Kind = sim::SeenTransfer::Kind;
+
+// The rig with the keyboard's pages at hand.
+class KeyboardPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        rig = MainWindowRig::Started();
+        ASSERT_NE(rig->window->ModelPages(), nullptr);
+    }
+
+    TClassDevice5316& Keyboard() const { return static_cast<TClassDevice5316&>(*rig->window->Devices().DeviceAt(0)); }
+    TSkin& Page(int index) const { return *rig->window->ModelPages()->Skin(index); }
+    const TSkinButton& Control(int page, const QString& name) const { return *Page(page).FindButton(name); }
+    SettingsBlock Settings() const { return Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Settings(); }
+
+    void ShowPage(int index)
+    {
+        rig->window->ShowPage(index);
+        rig->Settle();
+    }
+
+    void ClickAt(int page, const QString& name, QPoint offset = {})
+    {
+        const SkinRect r = Control(page, name).main.rect;
+        const QPoint point = offset.isNull() ? QPoint(r.left + r.Width() / 2, r.top + r.Height() / 2)
+                                             : QPoint(r.left, r.top) + offset;
+        Page(page).MouseReport(point, false, true);
+        Page(page).MouseReport(point, true, true);
+        Page(page).MouseReport(point, false, true);
+        rig->Settle();
+    }
+
+    // Moves a track bar's thumb to its right end.
+    void DragToEnd(int page, const QString& name)
+    {
+        const SkinRect r = Control(page, name).main.rect;
+        ClickAt(page, name, QPoint(r.Width() - 1, r.Height() / 2));
+    }
+
+    // The next popup menu that opens within the test chooses the first item
+    // with this text (submenus searched); nothing else in it is touched.
+    void ChooseInNextMenu(const QString& text)
+    {
+        menuChooser = std::make_unique<QTimer>();
+        menuChooser->setInterval(5);
+        QObject::connect(menuChooser.get(), &QTimer::timeout, menuChooser.get(), [this, text] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            menuChooser->stop();
+            if (QAction* item = FindItem(menu, text))
+                item->trigger();
+            menu->close();
+        });
+        menuChooser->start();
+    }
+
+    static QAction* FindItem(QMenu* menu, const QString& text)
+    {
+        for (QAction* item : menu->actions()) {
+            if (item->menu()) {
+                if (QAction* found = FindItem(item->menu(), text))
+                    return found;
+            } else if (item->text() == text) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+
+    // Commands and feature writes the keyboard saw: "cmd 21", "set 44".
+    QStringList Sent() const
+    {
+        QStringList lines;
+        for (const sim::SeenTransfer& transfer : rig->keyboard.SeenTransfers()) {
+            const auto byte = [&](int i) { return static_cast<std::uint8_t>(transfer.bytes[i]); };
+            if (transfer.kind == Kind::Output)
+                lines << QStringLiteral("cmd %1").arg(byte(1), 2, 16, QChar(u'0'));
+            else if (transfer.kind == Kind::SetFeature)
+                lines << QStringLiteral("set %1").arg(byte(0), 2, 16, QChar(u'0'));
+        }
+        return lines;
+    }
+
+    QString Text(int n) const { return rig->window->TextById(n); }
+
+    std::unique_ptr<MainWindowRig> rig;
+    std::unique_ptr<QTimer> menuChooser; // ends with the test
+};
+
+TEST_F(KeyboardPagesTest, TheKeyboardPictureMakesEveryKeyButSpaceAnOverlayAndHidesAbsentKeysAndLamps)
+{
+    const TSkin& picture = Page(KeyboardPages::kKeyboardPicture);
+    for (int key = 0; key < kKeyListSize; ++key) {
+        const TSkinButton* button = picture.FindButton(QLatin1String(kKeyList[static_cast<std::size_t>(key)].data()));
+        ASSERT_NE(button, nullptr) << key;
+        EXPECT_EQ(button->kind == SkinKind::ColorOverlay, key != kSpaceKeyIndex) << key;
+    }
+    for (std::string_view name : kAbsentKeyNames)
+        EXPECT_FALSE(picture.FindButton(QLatin1String(name.data()))->visible);
+    for (std::string_view name : kIndicatorNames) {
+        EXPECT_FALSE(picture.FindButton(QLatin1String(name.data()))->visible);
+        EXPECT_EQ(picture.FindButton(QLatin1String(name.data()))->kind, SkinKind::ColorOverlay);
+    }
+    EXPECT_EQ(picture.FindButton(QStringLiteral("KEY_ENTER"))->partnerName, QStringLiteral("KEY_ENTER_EXT"));
+}
+
+TEST_F(KeyboardPagesTest, TheBacklightPageShowsTheKeyboardsOwnKeyColours)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    const TSkin& picture = Page(KeyboardPages::kKeyboardPicture);
+    const int escape = KeyListIndex("KEY_ESC");
+    EXPECT_EQ(picture.FindButton(QStringLiteral("KEY_ESC"))->fillColour, Keyboard().Keys().KeyColour(escape));
+    EXPECT_EQ(picture.FindButton(QStringLiteral("KEY_ESC"))->overlayStrength,
+              BrightnessFactor(Settings().Brightness()));
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption,
+              QStringLiteral("Flow by direction"));
+}
+
+TEST_F(KeyboardPagesTest, ConstantlyBrightFromTheEffectMenuIsSentAndTakesSpeedAndColoursAway)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    rig->keyboard.ClearSeenTransfers();
+    ChooseInNextMenu(QStringLiteral("Constantly bright"));
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
+
+    EXPECT_EQ(Settings().Effect(Settings().KeyMode()), 7);
+    EXPECT_FALSE(Settings().UserLighting());
+    const QStringList sent = Sent();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(sent.first(), QStringLiteral("cmd 21"));
+    EXPECT_TRUE(sent.contains(QStringLiteral("set 44")));
+    EXPECT_EQ(sent.indexOf(QStringLiteral("cmd 22")), sent.lastIndexOf(QStringLiteral("set 44")) + 1);
+    EXPECT_EQ(rig->keyboard.Memory().SettingsRegion()[6], 7);
+
+    const TSkinButton& speed = Control(KeyboardPages::kBacklight, QStringLiteral("Speed"));
+    EXPECT_EQ(speed.trackPos, 0);
+    EXPECT_FALSE(speed.enabled);
+    for (int box = 1; box <= 9; ++box) {
+        const TSkinButton& colour = Control(KeyboardPages::kBacklight, QStringLiteral("Basic Color%1").arg(box));
+        EXPECT_FALSE(colour.enabled) << box;
+        EXPECT_FALSE(colour.checked) << box;
+    }
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption,
+              QStringLiteral("Constantly bright"));
+}
+
+TEST_F(KeyboardPagesTest, AKeyModeOutOfRangeOffersNoEffect)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    ASSERT_TRUE(rig->keyboard.ChangeSetting(5, 9));
+    ASSERT_TRUE(rig->keyboard.ReportSettings());
+    rig->Settle();
+    ASSERT_EQ(Settings().KeyMode(), 9);
+    EXPECT_TRUE(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption.isEmpty());
+    EXPECT_FALSE(Control(KeyboardPages::kBacklight, QStringLiteral("Speed")).enabled);
+
+    const SettingsBlock before = Settings();
+    rig->keyboard.ClearSeenTransfers();
+    ChooseInNextMenu(QStringLiteral("Red")); // would choose, were the menu opened
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
+    EXPECT_TRUE(std::ranges::equal(Settings().Bytes(), before.Bytes()));
+    EXPECT_FALSE(Sent().contains(QStringLiteral("cmd 21")));
+}
+
+TEST_F(KeyboardPagesTest, SlidersAndColourBoxesChangeTheSettingsAndAreSent)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    struct Case
+    {
+        const char* control;
+        bool drag;
+        int byte;
+        int value;
+    };
+    for (const Case& c : {Case{"Brightness", true, 0, kMaxBrightness}, Case{"Speed", true, 3, kMaxEffectSpeed},
+                          Case{"Basic Color4", false, 2, 3}}) {
+        rig->keyboard.ClearSeenTransfers();
+        if (c.drag) {
+            ClickAt(KeyboardPages::kBacklight, QLatin1String(c.control), QPoint(1, 10)); // to the start first
+            rig->keyboard.ClearSeenTransfers();
+            DragToEnd(KeyboardPages::kBacklight, QLatin1String(c.control));
+        } else {
+            ClickAt(KeyboardPages::kBacklight, QLatin1String(c.control));
+        }
+        EXPECT_EQ(Settings().Data()[static_cast<std::size_t>(c.byte)], c.value) << c.control;
+        EXPECT_EQ(rig->keyboard.Memory().SettingsRegion()[static_cast<std::size_t>(c.byte)], c.value) << c.control;
+        EXPECT_TRUE(Sent().startsWith(QStringLiteral("cmd 21"))) << c.control;
+    }
+    EXPECT_TRUE(Control(KeyboardPages::kBacklight, QStringLiteral("Basic Color4")).checked);
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Color Preview G")).caption, QStringLiteral("255"));
+}
+
+TEST_F(KeyboardPagesTest, UserLightingShowsTheUserColourAndPlainGreyRainbowBox)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    ASSERT_TRUE(rig->keyboard.ChangeSetting(10, 1));
+    ASSERT_TRUE(rig->keyboard.ReportSettings());
+    rig->Settle();
+    ASSERT_TRUE(Settings().UserLighting());
+    const int userColour = Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).UserColour();
+    const TSkinButton& rainbow = Control(KeyboardPages::kBacklight, QStringLiteral("Basic Color9"));
+    EXPECT_FALSE(rainbow.rainbow);
+    EXPECT_EQ(rainbow.fillColour, 0x323232u);
+    for (int box = 0; box < 9; ++box)
+        EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Basic Color%1").arg(box + 1)).checked,
+                  box == userColour)
+            << box;
+    EXPECT_FALSE(Control(KeyboardPages::kBacklight, QStringLiteral("Speed")).enabled);
+    EXPECT_TRUE(Page(KeyboardPages::kKeyboardPicture).FindButton(QStringLiteral("KEY_A"))->enabled);
+
+    // A key click now sends a user-lighting change.
+    rig->keyboard.ClearSeenTransfers();
+    ClickAt(KeyboardPages::kKeyboardPicture, QStringLiteral("KEY_A"));
+    EXPECT_TRUE(Sent().contains(QStringLiteral("cmd 21")));
+}
+
+TEST_F(KeyboardPagesTest, AKeyClickOnTheBacklightPageWithoutUserLightingSendsNothing)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    rig->keyboard.ClearSeenTransfers();
+    ClickAt(KeyboardPages::kKeyboardPicture, QStringLiteral("KEY_A"));
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u',').toStdString();
+}
+
+TEST_F(KeyboardPagesTest, KeyColoursArePolledWhileTheWindowIsShownAndNotWhileItIsHidden)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    rig->window->activateWindow();
+    ASSERT_TRUE(rig->window->isActiveWindow());
+    const auto colourReads = [this] {
+        return std::ranges::count_if(rig->keyboard.SeenTransfers(), [](const sim::SeenTransfer& transfer) {
+            return transfer.kind == Kind::GetFeature && static_cast<std::uint8_t>(transfer.bytes[0]) == 0x13;
+        });
+    };
+    // Events processed until the condition holds or the time is up.
+    const auto processEventsUntil = [](int milliseconds, const std::function<bool()>& done) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    rig->keyboard.ClearSeenTransfers();
+    processEventsUntil(10000, [&] { return colourReads() >= 2; });
+    EXPECT_GE(colourReads(), 2);
+
+    // Hidden, eight poll intervals pass without a read.
+    rig->window->hide();
+    rig->keyboard.ClearSeenTransfers();
+    processEventsUntil(400, [] { return false; });
+    EXPECT_EQ(colourReads(), 0);
+}
+
+TEST_F(KeyboardPagesTest, RepeatSpeedAtTheTopShowsThirtyKeysASecondAndSendsNothing)
+{
+    ShowPage(KeyboardPages::kPerformance);
+    rig->keyboard.ClearSeenTransfers();
+    DragToEnd(KeyboardPages::kPerformance, QStringLiteral("Repeat Speed"));
+    EXPECT_EQ(Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).RepeatSpeed(), kMaxRepeatSpeed);
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Speed Caption")).caption,
+              Text(100) + QStringLiteral("...30.00 T/S."));
+    DragToEnd(KeyboardPages::kPerformance, QStringLiteral("Repeat Delay"));
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Delay Caption")).caption,
+              Text(95) + QStringLiteral("...1.00 Sec."));
+    EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u',').toStdString();
+}
+
+TEST_F(KeyboardPagesTest, PagesShowTheirCaptions)
+{
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Test Repeat Caption")).caption,
+              QStringLiteral("Test Repeat Delay Speed"));
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Brightness Dark Caption")).caption,
+              QStringLiteral("dim"));
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Color Preview R Caption")).caption,
+              QStringLiteral("R:"));
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect UserMode")).caption,
+              QStringLiteral("Customize-1"));
+    EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("MacroLabel4")).caption, QStringLiteral("G4"));
+    EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("G Mode Option Swap WASD")).caption,
+              QStringLiteral("Exchange keys (WASD & arrow keys)"));
+    EXPECT_TRUE(Control(KeyboardPages::kAssignment, QStringLiteral("G Mode Option Dis win")).checked);
+}
+
+TEST_F(KeyboardPagesTest, ALanguageChangeRecaptionsThePagesAndTheEffectMenu)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    rig->window->SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    rig->Settle();
+    const QString flow = Text(275);
+    ASSERT_NE(flow, QStringLiteral("Flow by direction"));
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption, flow);
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Brightness Caption")).caption, Text(111));
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Speed Caption")).caption.left(Text(100).size()),
+              Text(100));
+    ChooseInNextMenu(Text(268)); // "Constantly bright", in the new language
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
+    EXPECT_EQ(Settings().Effect(Settings().KeyMode()), 7);
+}
+
+TEST_F(KeyboardPagesTest, AMacroKeyTakesATemplateFromTheAssignmentMenu)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    ChooseInNextMenu(QStringLiteral("Copy"));
+    ClickAt(KeyboardPages::kAssignment, QStringLiteral("Macro Button2"));
+
+    const ActionBlock block = Keyboard().GetKeyAssignment(1, -1)->Block();
+    EXPECT_EQ(block.KindByte(), 6);
+    EXPECT_EQ(block.ActionCode(), 36);
+    EXPECT_EQ(block.Event(1).Value(), 0x0006);
+    const int key = Keyboard().Keys().KeyOfMacroKey(1);
+    EXPECT_EQ(Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Remap().Entry(Settings().KeyMode(), 15), 0);
+    EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button2")).caption, QStringLiteral("Copy"));
+    EXPECT_TRUE(Page(KeyboardPages::kKeyboardPicture).FindButton(QLatin1String(kKeyList[key].data()))->checked);
+}
+
+TEST_F(KeyboardPagesTest, AnOrdinaryKeyTakesAKeyUsageAndShowsItAsACustomKey)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    int key = 0;
+    while (key < kKeyListSize && (Keyboard().Keys().RemapIndex(key) < 0 || Keyboard().Keys().MacroKeyIndex(key) >= 0))
+        ++key;
+    ASSERT_LT(key, kKeyListSize);
+    const int remapIndex = Keyboard().Keys().RemapIndex(key);
+    const QString name = QLatin1String(kKeyList[static_cast<std::size_t>(key)].data());
+    ChooseInNextMenu(QStringLiteral("F1"));
+    ClickAt(KeyboardPages::kKeyboardPicture, name);
+
+    EXPECT_EQ(Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Remap().Entry(Settings().KeyMode(), remapIndex),
+              0x3A);
+    const TSkinButton& button = *Page(KeyboardPages::kKeyboardPicture).FindButton(name);
+    EXPECT_TRUE(button.checked);
+    EXPECT_EQ(button.hint, Text(293) + QStringLiteral(": F1"));
+}
+
+TEST_F(KeyboardPagesTest, DialogItemsOfTheAssignmentMenuChangeNothingYet)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    const AssignmentRecord before = *Keyboard().GetKeyAssignment(0, -1);
+    ChooseInNextMenu(Text(76)); // "Launch Program"
+    ClickAt(KeyboardPages::kAssignment, QStringLiteral("Macro Button1"));
+    EXPECT_TRUE(std::ranges::equal(Keyboard().GetKeyAssignment(0, -1)->Bytes(), before.Bytes()));
+}
+
+} // namespace
+} // namespace j460::test
