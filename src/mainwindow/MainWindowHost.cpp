@@ -1,6 +1,7 @@
 // What the device layer asks of the window beyond captions and pages.
 #include "mainwindow/MainWindow.h"
 
+#include "device/EventLoopTimer.h"
 #include "mainwindow/KeyboardPages.h"
 #include "model/ClassDevice5316.h"
 
@@ -8,34 +9,12 @@
 #include "skin/PrivateMessageEvent.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 namespace j460 {
-namespace {
-
-// A device's timer, owned by the device, ticking on the GUI thread.
-class WindowTimer final : public DeviceTimer
-{
-public:
-    WindowTimer(int intervalMs, std::function<void()> tick) : tick_(std::move(tick))
-    {
-        timer_.setInterval(intervalMs);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick_(); });
-    }
-    void Start() override { timer_.start(); }
-    void Stop() override { timer_.stop(); }
-    bool IsActive() const override { return timer_.isActive(); }
-
-private:
-    QTimer timer_;
-    std::function<void()> tick_;
-};
-
-} // namespace
 
 std::unique_ptr<DeviceTimer> TForm1::CreateTimer(int intervalMs, std::function<void()> tick)
 {
-    return std::make_unique<WindowTimer>(intervalMs, std::move(tick));
+    return MakeEventLoopTimer(intervalMs, std::move(tick));
 }
 
 // The update window counts pending updates once it exists; until then there are none.

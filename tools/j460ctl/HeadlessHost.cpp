@@ -1,11 +1,11 @@
 #include "HeadlessHost.h"
 
+#include "device/EventLoopTimer.h"
 #include "firmware/HandshakeValues.h"
 #include "model/ClassDevice5316.h"
 #include "platform/hid/HidController.h"
 
 #include <QDeadlineTimer>
-#include <QTimer>
 
 namespace j460 {
 namespace {
@@ -14,24 +14,6 @@ namespace {
 // starts; a real keyboard is enumerated at once and never needs the wait.
 constexpr int kKeyboardWaitMs = 2000;
 constexpr std::uint32_t kWaitStepMs = 20;
-
-// A device's timer on the event loop; its ticks run while a command waits.
-class LoopTimer final : public DeviceTimer
-{
-public:
-    LoopTimer(int intervalMs, std::function<void()> tick) : tick_(std::move(tick))
-    {
-        timer_.setInterval(intervalMs);
-        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { tick_(); });
-    }
-    void Start() override { timer_.start(); }
-    void Stop() override { timer_.stop(); }
-    bool IsActive() const override { return timer_.isActive(); }
-
-private:
-    QTimer timer_;
-    std::function<void()> tick_;
-};
 
 std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
 {
@@ -92,7 +74,7 @@ QString HeadlessHost::HandshakeFile() const
 
 std::unique_ptr<DeviceTimer> HeadlessHost::CreateTimer(int intervalMs, std::function<void()> tick)
 {
-    return std::make_unique<LoopTimer>(intervalMs, std::move(tick));
+    return MakeEventLoopTimer(intervalMs, std::move(tick));
 }
 
 } // namespace j460
