@@ -21,11 +21,6 @@ constexpr int kTextRepeatDelay = 95;
 constexpr int kTextRepeatSpeed = 100;
 constexpr int kRepeatTestChars = 256;
 
-// Effect names in effect order, as text numbers.
-constexpr std::array<int, kEffectCount> kEffectTexts = {
-    275, 266, 269, 280, 270, 279, 281, 268, 255, 256, 257, 258, 262, 259, 261, 263,
-};
-
 struct Caption
 {
     const char* control;
@@ -87,7 +82,7 @@ QString KeyboardPages::Text(int n) const
 
 QString KeyboardPages::EffectName(int effect) const
 {
-    return effect >= 0 && effect < kEffectCount ? Text(kEffectTexts[static_cast<std::size_t>(effect)]) : QString();
+    return effect >= 0 && effect < kEffectCount ? Text(kEffectNameTexts[static_cast<std::size_t>(effect)]) : QString();
 }
 
 bool KeyboardPages::PageShown(int index) const
@@ -292,7 +287,7 @@ void KeyboardPages::ApplyTexts()
     }
     effectMenu_->clear();
     for (int effect = 0; effect < kEffectCount; ++effect)
-        AddMenuItem(effectMenu_, Text(kEffectTexts[static_cast<std::size_t>(effect)]), effect);
+        AddMenuItem(effectMenu_, Text(kEffectNameTexts[static_cast<std::size_t>(effect)]), effect);
     assignmentMenus_.ApplyTexts(text);
     assignmentMenus_.ApplyDevice(device_, text);
     Refresh();

@@ -30,6 +30,15 @@ constexpr bool EffectColourApplies(int effect)
     return effect >= 0 && effect < kEffectCount && (kEffectCapabilities[static_cast<std::size_t>(effect)] & 0x40);
 }
 
+// The names of the effects in effect order, as text numbers: seven moving
+// effects, "Constantly bright", then the eight single colours.
+inline constexpr std::array<int, kEffectCount> kEffectNameTexts = {
+    275, 266, 269, 280, 270, 279, 281, 268, 255, 256, 257, 258, 262, 259, 261, 263,
+};
+
+// The names of basic colours 0..7, as text numbers (8, multicolour, has none).
+inline constexpr std::array<int, kMultiColour> kBasicColourNameTexts = {255, 256, 257, 258, 262, 259, 261, 263};
+
 // Basic colours 0..7 as shown (red in the low byte); 8 is multicolour and
 // has no single colour.
 inline constexpr std::array<std::uint32_t, 8> kBasicColours = {

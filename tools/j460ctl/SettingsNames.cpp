@@ -9,14 +9,6 @@
 namespace j460::cli {
 namespace {
 
-// The text numbers of the effect names, in effect order.
-constexpr std::array<int, kEffectCount> kEffectTextIds = {
-    275, 266, 269, 280, 270, 279, 281, 268, // Flow by direction .. Constantly bright
-    255, 256, 257, 258, 262, 259, 261, 263, // Red, Orange, Yellow, Green, Cyan, Blue, Purple, White
-};
-
-// The text numbers of basic colours 0..7; 8, multicolour, has no text of its own.
-constexpr std::array<int, kMultiColour> kColourTextIds = {255, 256, 257, 258, 262, 259, 261, 263};
 const QString kMultiColourName = QStringLiteral("multicolour");
 
 QString NameOf(std::span<const int> textIds, int index, const TextSource& text)
@@ -51,24 +43,24 @@ TextSource EnglishTexts()
 
 QString EffectName(int effect, const TextSource& text)
 {
-    return NameOf(kEffectTextIds, effect, text);
+    return NameOf(kEffectNameTexts, effect, text);
 }
 
 QString BasicColourName(int colour, const TextSource& text)
 {
-    return colour == kMultiColour ? kMultiColourName : NameOf(kColourTextIds, colour, text);
+    return colour == kMultiColour ? kMultiColourName : NameOf(kBasicColourNameTexts, colour, text);
 }
 
 std::optional<int> ParseEffect(const QString& word, const TextSource& text)
 {
-    return FindName(kEffectTextIds, word, text);
+    return FindName(kEffectNameTexts, word, text);
 }
 
 std::optional<int> ParseBasicColour(const QString& word, const TextSource& text)
 {
     if (word.compare(kMultiColourName, Qt::CaseInsensitive) == 0 || word == QString::number(kMultiColour))
         return kMultiColour;
-    return FindName(kColourTextIds, word, text);
+    return FindName(kBasicColourNameTexts, word, text);
 }
 
 } // namespace j460::cli
