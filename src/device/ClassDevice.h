@@ -233,7 +233,7 @@ private:
     platform::HidController& hid_;
     Clock& clock_;
 
-    // Fields in the order the design gives them.
+    // Transport and connection state, then identity, profiles, pages and firmware.
     bool busy_ = false;
     bool fwSupported_ = true;
     std::int32_t responseCommand_ = 0;

@@ -70,9 +70,9 @@ bool TerminateWindowProcess(const platform::ProcessHandle& process);
 // exists here: always false ("not available").
 bool AllowWindowMessage(unsigned message, bool remove);
 
-// Whether skinned scroll bars and popup menus can be drawn: the version rule
-// of the system the design was made for, and true here, where the toolkit
-// draws every control itself.
+// Whether skinned scroll bars and popup menus can be drawn: the Windows
+// version rule (NT above 4, minor version not 0), and always true here, where
+// the toolkit draws every control itself.
 bool IsSkinnableSystemVersion(int major, int minor);
 bool IsSkinnableWindows();
 

@@ -8,7 +8,7 @@
 namespace j460::platform {
 namespace {
 
-// Item tags of the HID specification (section 6.2.2), prefix byte >> 2.
+// Item tags of report descriptors: the prefix byte shifted right by 2.
 enum ItemPrefix : std::uint8_t {
     kMainInput = 0x20,
     kMainOutput = 0x24,
