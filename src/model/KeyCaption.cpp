@@ -12,7 +12,6 @@ constexpr int kTextPresetKey = 292;
 constexpr int kTextCustomKeys = 293;
 constexpr int kActionLaunch = 76;
 constexpr int kActionText = 101;
-constexpr std::uint8_t kKindMacro = 8;
 constexpr std::uint8_t kKindDeviceFunction = 9;
 
 // The text a macro key's action is named by; empty when the key is off
@@ -24,7 +23,7 @@ QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const T
         return {};
     const ActionBlock block = record->Block();
     int index = 0;
-    if (block.Kind() == kKindMacro)
+    if (block.Kind() == ActionBlock::kMacroKind)
         return record->Name();
     if (block.ActionCode() == kActionLaunch) {
         const QString path = device.GetKeyLaunchPath(macroKey, index, -1);

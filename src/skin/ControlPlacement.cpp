@@ -12,11 +12,6 @@
 namespace j460 {
 namespace {
 
-QColor ToQColor(ColorRef colour)
-{
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
 bool TakesBackground(const QWidget* control)
 {
     return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QAbstractItemView*>(control)

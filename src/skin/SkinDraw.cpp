@@ -16,11 +16,6 @@ constexpr int kWhiteLevel = 230;
 constexpr int kMaskDarkLevel = 10;
 constexpr int kWindowDarkLevel = 50;
 
-QColor ToQColor(ColorRef colour)
-{
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
 // Points to pixels at 96 per inch, the density the skins' artwork is drawn for.
 int PixelSizeOfPoints(int points)
 {

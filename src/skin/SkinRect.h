@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -49,6 +50,7 @@ constexpr int RedOf(ColorRef colour) { return colour & 0xFF; }
 constexpr int GreenOf(ColorRef colour) { return (colour >> 8) & 0xFF; }
 constexpr int BlueOf(ColorRef colour) { return (colour >> 16) & 0xFF; }
 constexpr ColorRef InvertColorRef(ColorRef colour) { return (colour ^ 0xFFFFFFu) & 0xFFFFFFu; }
+inline QColor ToQColor(ColorRef colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
 
 // Integer division rounded half up, as the skin geometry rounds (num may be negative).
 constexpr int DivRoundHalfUp(long long num, long long den)

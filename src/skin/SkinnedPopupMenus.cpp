@@ -22,11 +22,6 @@ constexpr int kTextRightGap = 12;
 constexpr int kPopupItemHeight = 19;
 constexpr int kPopupTextWidthGap = 19;
 
-QColor ToQColor(ColorRef colour)
-{
-    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
-}
-
 // Extra room for the items of the menu opened at a skin control.
 struct PopupMeasure
 {

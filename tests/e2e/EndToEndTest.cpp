@@ -1,6 +1,8 @@
 // The program as a user meets it: started beside the keyboard emulator, its
 // window opened on the first connection, clicked with xdotool, unplugged and
 // plugged again, found again by a second start, and ended from the tray.
+#include "common/WaitUntil.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,18 +21,6 @@ namespace j460::test {
 namespace {
 
 const QString kWindowName = QStringLiteral("^Vaskorin J460-VXR Semaphore$");
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 15000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QString Xdotool(const QStringList& arguments)
 {

@@ -1,5 +1,7 @@
 // j460ctl as scripts use it: a process of its own beside the keyboard
 // emulator j460-sim, in the portable layout of a temporary folder.
+#include "common/WaitUntil.h"
+
 #include "app/InstanceChannel.h"
 #include "firmware/TestFirmware.h"
 #include "macro/MacroStore.h"
@@ -26,18 +28,6 @@ namespace {
 // Guards against a hung process, not a measure of speed: a firmware update
 // of the emulator takes a few seconds.
 constexpr int kProcessGuardMs = 120000;
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 15000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    return true;
-}
 
 struct Outcome
 {

@@ -1,6 +1,8 @@
 // The program's device layer against j460-sim running as its own process,
 // over the local socket, as `--simulate` runs it.
 
+#include "common/WaitUntil.h"
+
 #include "../device/FakeServices.h"
 
 #include "device/Clock.h"
@@ -32,14 +34,6 @@ const QTemporaryDir& Folder()
 // The trace takes its file from the environment on first use.
 const QString kTraceFile = Folder().filePath(QStringLiteral("trace.log"));
 const bool kTraceOn = qputenv("J460_HID_TRACE", kTraceFile.toLocal8Bit());
-
-bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return condition();
-}
 
 class SimulatorProcess
 {
