@@ -23,8 +23,13 @@ void SaveGnomeSetting(const QString& key, int milliseconds)
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
         return;
-    QProcess::execute(gsettings, {QStringLiteral("set"), kGnomeKeyboardSchema, key,
-                                  QStringLiteral("uint32 %1").arg(milliseconds)});
+    // Its complaints (no session bus, no dconf) are the desktop's, not the user's to read.
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(gsettings, {QStringLiteral("set"), kGnomeKeyboardSchema, key,
+                              QStringLiteral("uint32 %1").arg(milliseconds)});
+    process.waitForFinished();
 }
 
 class X11KeyRepeat final : public KeyRepeat
