@@ -2,19 +2,16 @@
 // command and its answer, and the three memory regions read as the model
 // reads them after a connection. Real time against CPU time shows that the
 // waits (the 2 ms gap between transfers) sleep instead of spinning.
+#include "FakeHost.h"
+
 #include "device/Clock.h"
 #include "device/DeviceTable.h"
-#include "device/MainWindowServices.h"
-#include "macro/MacroStore.h"
 #include "model/AssignmentTemplates.h"
 #include "model/ClassDevice5316.h"
-#include "platform/KeyRepeat.h"
 #include "platform/hid/EmulatedHidController.h"
 #include "platform/hid/ReportDescriptor.h"
 #include "sim/Descriptors.h"
 #include "sim/Keyboard.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -24,90 +21,16 @@
 namespace j460 {
 namespace {
 
-// A desktop key repeat that stays as it is.
-class StillKeyRepeat final : public platform::KeyRepeat
-{
-public:
-    bool Supported() const override { return false; }
-    int Delay() const override { return -1; }
-    int Speed() const override { return -1; }
-    bool SetDelay(int, bool) override { return false; }
-    bool SetSpeed(int, bool) override { return false; }
-};
-
-class IdleTimer final : public DeviceTimer
-{
-public:
-    void Start() override {}
-    void Stop() override {}
-    bool IsActive() const override { return false; }
-};
-
-// A main window that lets every device event through and does nothing else;
-// the model's files go to a folder of their own.
-class QuietServices final : public MainWindowServices
-{
-public:
-    QuietServices() { platform::UseKeyRepeat(&keyRepeat_); }
-    ~QuietServices() override { platform::UseKeyRepeat(nullptr); }
-    QString TextById(int) const override { return {}; }
-    QString SkinFolder() const override { return {}; }
-    QString ConfigFolder() const override { return folder_.path() + QStringLiteral("/"); }
-    bool ProgramEnding() const override { return false; }
-    bool DevicesReady() const override { return true; }
-    bool DemoMode() const override { return false; }
-    bool ShowOnFirstConnection() const override { return false; }
-    void ClearShowOnFirstConnection() override {}
-    bool MainWindowVisible() const override { return false; }
-    TClassDevice* DeviceAt(int) const override { return nullptr; }
-    int DeviceCount() const override { return 0; }
-    TClassDevice* CurrentDevice() const override { return nullptr; }
-    const TClassDevice* FirmwareTarget() const override { return nullptr; }
-    bool FirmwareUpdating() const override { return false; }
-    bool UpdateBusy() const override { return false; }
-    void ShowPlainMessage(const QString&) override {}
-    void RebuildPageButtons() override {}
-    void RefreshProfileCaptions() override {}
-    void RefreshDeviceCaptions() override {}
-    void ShowPage() override {}
-    void SetTrayStateAutomatic() override {}
-    void OpenMainWindow(bool, bool) override {}
-    void CloseMainWindow() override {}
-    void RestartTickReports() override {}
-    void SetShellHook(bool) override {}
-    void CheckForUpdates() override {}
-    void RefreshLightSyncDevices() override {}
-    void ShowPageSkin(TSkin&) override {}
-    void SetSkinFont(TSkin&, const QString&, Charset) override {}
-    void DestroySkin(TSkin*) override {}
-    std::unique_ptr<DeviceTimer> CreateTimer(int, std::function<void()>) override
-    {
-        return std::make_unique<IdleTimer>();
-    }
-    MacroStore& Macros() override { return macros_; }
-    void EnableUi(bool) override {}
-    bool UiEnabled() const override { return true; }
-    void RefreshDevicePages(TClassDevice&) override {}
-    void RefreshModeCaption(TClassDevice&) override {}
-    void ClearKeyHighlights() override {}
-    bool HasKeyboardPicture() const override { return false; }
-    void ShowKeyColours(std::span<const KeyOverlay>) override {}
-    void PostKeyAction(std::uintptr_t) override {}
-    bool MainWindowMinimised() const override { return false; }
-    bool MainWindowInForeground() const override { return false; }
-    bool PopupMenuOpen() const override { return false; }
-    bool ClickHandlerRunning() const override { return false; }
-
-private:
-    StillKeyRepeat keyRepeat_;
-    QTemporaryDir folder_;
-    MacroStore macros_{ConfigFolder()};
-};
-
+// The device tests' fake program, quiet: no window opens on the first
+// connection and there is no keyboard picture whose colours would be read
+// after each change. Its timers tick only when fired, which never happens here.
 struct Rig
 {
     Rig()
     {
+        host.table = &table;
+        host.showOnFirstConnection = false;
+        host.keyboardPicture = false;
         table.ListenTo(controller, &context);
         controller.Enumerate();
         table.CreateDevices();
@@ -117,9 +40,9 @@ struct Rig
 
     sim::Keyboard keyboard;
     platform::EmulatedHidController controller{keyboard};
-    QuietServices services;
+    test::FakeHost host;
     QObject context;
-    DeviceTable table{{services, controller, SystemClock()},
+    DeviceTable table{{host, controller, SystemClock()},
                       {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};

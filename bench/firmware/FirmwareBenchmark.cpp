@@ -3,7 +3,7 @@
 // application area against the in-process keyboard emulator on the real
 // clock. Real time against CPU time shows that the 1 ms pauses of the
 // download sleep instead of spinning.
-#include "FakeServices.h"
+#include "FakeHost.h"
 
 #include "device/Clock.h"
 #include "device/DeviceTable.h"
@@ -20,14 +20,6 @@
 
 namespace j460 {
 namespace {
-
-class QuietFlags final : public FirmwareUpdateFlags
-{
-public:
-    void SetFirmwareTarget(const TClassDevice*) override {}
-    void SetFirmwareUpdating(bool) override {}
-    void SetUpdateBusy(bool) override {}
-};
 
 class QuietProgress final : public UpdateProgress
 {
@@ -68,28 +60,29 @@ struct Rig
 {
     Rig()
     {
-        services.table = &table;
+        host.table = &table;
         table.ListenTo(controller, &context);
         controller.Enumerate();
         table.CreateDevices();
         table.OnDeviceChange();
         image.LoadFirmwareImage(QString::fromLatin1(kTestFirmwareName), QStringList(), TestImageData());
-        services.firmwareTarget = &Device();
-        services.firmwareUpdating = true;
+        host.updateState.SetFirmwareTarget(&Device());
+        host.updateState.SetFirmwareUpdating(true);
     }
     TClassDevice& Device() { return *table.DeviceAt(0); }
 
     sim::Keyboard keyboard;
     platform::EmulatedHidController controller{keyboard};
-    test::FakeServices services;
+    test::FakeHost host;
     QObject context;
-    DeviceTable table{{services, controller, SystemClock()},
+    DeviceTable table{{host, controller, SystemClock()},
                       {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};
     FirmwareImage image;
     const HandshakeValues handshake = ReadHandshakeValues(QStringLiteral(J460_HANDSHAKE_FILE)).value_or(HandshakeValues{});
-    QuietFlags flags;
+    // The download's own changes to the update state; the device keeps reading the host's.
+    FirmwareUpdateState flags;
     QuietProgress progress;
 };
 
@@ -97,7 +90,7 @@ struct Rig
 void EraseWriteVerify(benchmark::State& state)
 {
     Rig rig;
-    FirmwareDownload download({rig.services, rig.controller, SystemClock()}, rig.Device(), rig.image, &rig.handshake,
+    FirmwareDownload download({rig.host, rig.controller, SystemClock()}, rig.Device(), rig.image, &rig.handshake,
                               rig.flags, rig.progress);
     if (download.EnterDownloadMode() != 0)
         state.SkipWithError("no download mode");

@@ -1,10 +1,10 @@
-// The entry point: the five windows in their order, the main initialisation
-// and the event loop.
-#include "app/FormEdit.h"
-#include "app/FormSetup.h"
-#include "app/FormUpdate.h"
+// The entry point: the program shell, the five windows in their order, the
+// main initialisation and the event loop.
+#include "editors/FormEdit.h"
+#include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
 #include "skin/MessageBox.h"
+#include "update/FormUpdate.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,9 +19,11 @@ int Run(QApplication& application)
 {
     // The program lives in the tray: a hidden main window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
-    TForm1 mainWindow(ProgramSetup(application.arguments().mid(1)));
+    const QStringList arguments = application.arguments().mid(1);
+    ProgramShell shell(DesktopShellSetup(arguments));
+    TForm1 mainWindow(shell, ProgramSetup(arguments));
     TFormSetup formSetup;
-    TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), mainWindow.Language());
+    TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
     TFormEdit formEdit;
     TFormUpdate formUpdate;
     mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);

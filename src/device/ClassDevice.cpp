@@ -2,7 +2,9 @@
 
 #include "device/Clock.h"
 #include "device/HidHelpers.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
+#include "device/FirmwareUpdateState.h"
 #include "platform/hid/HidController.h"
 
 namespace j460 {
@@ -16,14 +18,8 @@ constexpr PageTexts kBasePages[] = {{87, 87}, {88, 88}, {89, 89}};
 
 } // namespace
 
-void SkinDisposer::operator()(TSkin* skin) const
-{
-    if (skin && services_)
-        services_->DestroySkin(skin);
-}
-
 TClassDevice::TClassDevice(const DeviceEnvironment& environment, std::uint16_t vendorId, std::uint16_t productId)
-    : services_(environment.services), hid_(environment.hid), clock_(environment.clock), vendorId_(vendorId),
+    : host_(environment.host), hid_(environment.hid), clock_(environment.clock), vendorId_(vendorId),
       productId_(productId)
 {
     MarkTransfer();
@@ -37,7 +33,7 @@ TClassDevice::~TClassDevice()
 
 int TClassDevice::RefreshConnection()
 {
-    if (services_.ProgramEnding())
+    if (host_.ProgramEnding())
         return 0;
     const bool wentAway = hidDevice_ && hidDevice_->IsCheckedOut() && !hidDevice_->IsPluggedIn();
     if (wentAway)
@@ -117,10 +113,11 @@ bool TClassDevice::IsOpen() const
 
 bool TClassDevice::IsReady(bool needSettings) const
 {
-    const bool beingUpdated = services_.UpdateBusy() && services_.FirmwareTarget() == this;
+    const FirmwareUpdateState& update = host_.UpdateState();
+    const bool beingUpdated = update.UpdateBusy() && update.FirmwareTarget() == this;
     if (!beingUpdated && !IsDemo() && !IsOpen())
         return false;
-    return services_.UpdateBusy() || !needSettings || settingsRead_;
+    return update.UpdateBusy() || !needSettings || settingsRead_;
 }
 
 int TClassDevice::SelectProfile(int index)
@@ -139,10 +136,8 @@ void TClassDevice::SelectPage(int index)
     if (index < 0)
         return;
     requestedPage_ = index;
-    TSkin* skin = PageSkinAt(index);
-    if (!skin)
+    if (!View().ShowModelPage(*this, index))
         return;
-    services_.ShowPageSkin(*skin);
     shownPage_ = index;
     OnPageShown(index);
 }
@@ -171,23 +166,6 @@ void TClassDevice::SetProfileProgram(int index, const QString& path)
 {
     if (index >= 0 && index < kProfileCount)
         profilePrograms_[static_cast<std::size_t>(index)] = path.left(kProgramPathChars);
-}
-
-void TClassDevice::SetPageSkin(int index, PageSkin skin)
-{
-    if (index >= 0 && index < kPageSkinCount)
-        pageSkins_[static_cast<std::size_t>(index)] = std::move(skin);
-}
-
-TSkin* TClassDevice::PageSkinAt(int index) const
-{
-    return index >= 0 && index < kPageSkinCount ? pageSkins_[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
-void TClassDevice::FreePageSkins()
-{
-    for (PageSkin& skin : pageSkins_)
-        skin.reset();
 }
 
 void TClassDevice::SetBuiltinFirmware(QString fileName, int version, std::span<const std::uint8_t> image)
@@ -245,17 +223,18 @@ int TClassDevice::MatchProfileProgram(int index, const QString& path) const
 
 int TClassDevice::BuildPages(const QString& /*skinFolder*/, QWidget* /*mainWindow*/, int /*x*/, int /*y*/)
 {
-    FreePageSkins();
     shownPage_ = 0;
     return 1;
 }
 
 void TClassDevice::SetPageFont(const QString& fontName, Charset charset)
 {
-    for (const PageSkin& skin : pageSkins_) {
-        if (skin)
-            services_.SetSkinFont(*skin, fontName, charset);
-    }
+    View().SetModelPageFont(*this, fontName, charset);
+}
+
+DeviceModelView& TClassDevice::View() const
+{
+    return host_.ModelView();
 }
 
 } // namespace j460

@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <span>
 
@@ -24,17 +23,17 @@ class HidController;
 }
 
 class Clock;
-class MainWindowServices;
+class DeviceHost;
+class DeviceModelView;
 class ProfileRecord;
-class TSkin;
 
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)
 
-// What every device object works with: the main window's services, the HID
+// What every device object works with: the program around it, the HID
 // controller it checks devices out of, and the clock its waits run on.
 struct DeviceEnvironment
 {
-    MainWindowServices& services;
+    DeviceHost& host;
     platform::HidController& hid;
     Clock& clock;
 };
@@ -46,27 +45,14 @@ struct PageTexts
     int hintTextId;
 };
 
-// A page skin owned by its device, freed by the skin engine through the services.
-class SkinDisposer
-{
-public:
-    explicit SkinDisposer(MainWindowServices* services = nullptr) : services_(services) {}
-    void operator()(TSkin* skin) const;
-
-private:
-    MainWindowServices* services_;
-};
-using PageSkin = std::unique_ptr<TSkin, SkinDisposer>;
-
 // A supported device as the rest of the program sees it: its HID connection
-// and transport, identity, profile and page selection, page skins and
-// firmware facts, and the table of operations a model fills in. Every
+// and transport, identity, profile and page selection (the window owns the
+// pages' skins), and firmware facts, and the table of operations a model fills in. Every
 // operation runs on the GUI thread; transfers process events while they wait.
 class TClassDevice
 {
 public:
     static constexpr int kProfileCount = 5;
-    static constexpr int kPageSkinCount = 4;
     static constexpr int kProgramPathChars = 520;
 
     TClassDevice(const DeviceEnvironment& environment, std::uint16_t vendorId, std::uint16_t productId);
@@ -195,16 +181,14 @@ public:
     virtual bool ParseFirmwareFileName(const QString& name, int& version, std::uint32_t& checksum) const = 0;
 
 protected:
-    MainWindowServices& Services() const { return services_; }
+    DeviceHost& Host() const { return host_; }
+    DeviceModelView& View() const;
     Clock& TransportClock() const { return clock_; }
     void SetActiveProfile(int index) { activeProfile_ = index; }
     void SetAppliedProfile(int index) { appliedProfile_ = index; }
     void SetCurrentProfile(int index) { currentProfile_ = index; }
     void SetProfileProgram(int index, const QString& path);
     void SetSettingsRead(bool on) { settingsRead_ = on; }
-    void SetPageSkin(int index, PageSkin skin);
-    TSkin* PageSkinAt(int index) const;
-    void FreePageSkins();
     void SetShownPage(int index) { shownPage_ = index; }
     void SetBuiltinFirmware(QString fileName, int version, std::span<const std::uint8_t> image);
     void SetUpdateDue(bool on) { updateDue_ = on; }
@@ -229,7 +213,7 @@ private:
     using ChunkMover = std::function<bool(std::uint16_t offset, std::uint16_t chunk, BlockKind kind)>;
     bool ForEachChunk(std::uint16_t address, std::uint16_t count, const ChunkMover& move);
 
-    MainWindowServices& services_;
+    DeviceHost& host_;
     platform::HidController& hid_;
     Clock& clock_;
 
@@ -252,7 +236,6 @@ private:
     std::int32_t appliedProfile_ = 0;
     std::int32_t currentProfile_ = 0;
     std::array<QString, kProfileCount> profilePrograms_;
-    std::array<PageSkin, kPageSkinCount> pageSkins_;
     std::int32_t shownPage_ = 0;
     std::int32_t requestedPage_ = -1;
     QString firmwareFileName_;

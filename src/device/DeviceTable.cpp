@@ -1,6 +1,8 @@
 #include "device/DeviceTable.h"
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
+#include "device/FirmwareUpdateState.h"
 #include "platform/hid/HidController.h"
 
 #include <QObject>
@@ -25,9 +27,9 @@ bool DeviceTable::CreateDevices()
             slots_[static_cast<std::size_t>(count_)] = factory(environment_);
         ++count_;
     }
-    MainWindowServices& services = environment_.services;
+    DeviceHost& host = environment_.host;
     if (count_ <= 0 || count_ > DEVICE_MAX_COUNT) {
-        services.ShowPlainMessage(count_ <= 0 ? QStringLiteral("deviceMaxCount <= 0")
+        host.ShowPlainMessage(count_ <= 0 ? QStringLiteral("deviceMaxCount <= 0")
                                               : QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
         return false;
     }
@@ -35,7 +37,7 @@ bool DeviceTable::CreateDevices()
         TClassDevice* device = DeviceAt(slot);
         if (!device)
             return false;
-        if (services.DemoMode())
+        if (host.DemoMode())
             device->SetDemo(true);
     }
     return true;
@@ -84,16 +86,16 @@ bool DeviceTable::SelectDevice(int slot, bool force)
 {
     if (slot < 0 || slot >= count_ || !IsSlotAvailable(true, slot))
         return false;
-    MainWindowServices& services = environment_.services;
+    DeviceTableView& view = environment_.host.TableView();
     const bool changed = force || slot != currentSlot_;
     if (changed) {
         currentSlot_ = slot;
-        services.RebuildPageButtons();
+        view.RebuildPageButtons();
     }
-    services.RefreshProfileCaptions();
-    services.RefreshDeviceCaptions();
+    view.RefreshProfileCaptions();
+    view.RefreshDeviceCaptions();
     if (changed)
-        services.ShowPage();
+        view.ShowPage();
     return true;
 }
 
@@ -124,8 +126,9 @@ bool DeviceTable::PreviousDevice()
 
 void DeviceTable::OnDeviceChange()
 {
-    MainWindowServices& services = environment_.services;
-    if (!services.DevicesReady() || services.ProgramEnding())
+    DeviceHost& host = environment_.host;
+    DeviceTableView& view = host.TableView();
+    if (!host.DevicesReady() || host.ProgramEnding())
         return;
     const bool wasConnected = AnyHidOpen();
     bool connected = false;
@@ -147,37 +150,37 @@ void DeviceTable::OnDeviceChange()
         if (disconnected && !SelectDevice(currentSlot_, false))
             NextDevice();
         if (connected) {
-            services.SetTrayStateAutomatic();
+            view.SetTrayStateAutomatic();
             if (wasConnected) {
-                if (services.UpdateBusy() || (foundSlot >= 0 && foundSlot != currentSlot_)) {
+                if (host.UpdateState().UpdateBusy() || (foundSlot >= 0 && foundSlot != currentSlot_)) {
                     if (TClassDevice* device = DeviceAt(foundSlot >= 0 ? foundSlot : currentSlot_))
                         device->Resume(false);
                 }
-                services.RefreshDeviceCaptions();
+                view.RefreshDeviceCaptions();
             } else {
                 if (foundSlot >= 0)
                     SelectDevice(foundSlot, false);
-                services.OpenMainWindow(services.ShowOnFirstConnection(), true);
-                services.ClearShowOnFirstConnection();
+                view.OpenMainWindow(host.ShowOnFirstConnection(), true);
+                host.ClearShowOnFirstConnection();
             }
         }
-        services.RestartTickReports();
-        services.SetShellHook(true);
+        host.RestartTickReports();
+        host.SetShellHook(true);
     } else {
-        services.SetShellHook(false);
-        services.SetTrayStateAutomatic();
-        services.CloseMainWindow();
+        host.SetShellHook(false);
+        view.SetTrayStateAutomatic();
+        view.CloseMainWindow();
     }
     if (connected || disconnected) {
-        services.CheckForUpdates();
-        services.RefreshLightSyncDevices();
+        view.CheckForUpdates();
+        view.RefreshLightSyncDevices();
     }
 }
 
 void DeviceTable::OnDeviceData(const platform::HidDevice* hid, std::uint8_t reportId, const QByteArray& data)
 {
-    MainWindowServices& services = environment_.services;
-    if (!services.DevicesReady() || services.ProgramEnding())
+    DeviceHost& host = environment_.host;
+    if (!host.DevicesReady() || host.ProgramEnding())
         return;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.constData());
     const auto size = static_cast<std::uint16_t>(std::min<qsizetype>(data.size(), 0xFFFF));

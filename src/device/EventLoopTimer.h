@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
 
 #include <functional>
 #include <memory>

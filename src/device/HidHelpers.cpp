@@ -1,7 +1,7 @@
 #include "device/HidHelpers.h"
 
 #include "device/Clock.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
 
 namespace j460 {
 
@@ -25,10 +25,10 @@ bool HasReportId(const platform::HidDevice* hid, std::uint8_t reportId, platform
     return hid && hid->HasValueCapability(type, reportId);
 }
 
-void PumpMessagesFor(Clock& clock, const MainWindowServices& services, std::uint32_t ms)
+void PumpMessagesFor(Clock& clock, const DeviceHost& host, std::uint32_t ms)
 {
     const std::uint32_t start = clock.Now();
-    for (std::uint32_t elapsed = 0; elapsed < ms && !services.ProgramEnding(); elapsed = clock.Now() - start)
+    for (std::uint32_t elapsed = 0; elapsed < ms && !host.ProgramEnding(); elapsed = clock.Now() - start)
         clock.ProcessEventsFor(ms - elapsed);
 }
 

@@ -7,7 +7,7 @@
 namespace j460 {
 
 class Clock;
-class MainWindowServices;
+class DeviceHost;
 
 // The reference is set and the device is plugged in.
 bool IsHidPresent(const platform::HidDevice* hid);
@@ -20,6 +20,6 @@ bool HasReportId(const platform::HidDevice* hid, std::uint8_t reportId, platform
 
 // Processes events until ms milliseconds of the tick have passed, ending
 // early when the program is ending.
-void PumpMessagesFor(Clock& clock, const MainWindowServices& services, std::uint32_t ms);
+void PumpMessagesFor(Clock& clock, const DeviceHost& host, std::uint32_t ms);
 
 } // namespace j460

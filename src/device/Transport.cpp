@@ -5,7 +5,8 @@
 
 #include "device/Clock.h"
 #include "device/HidHelpers.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/FirmwareUpdateState.h"
 #include "support/Checksum.h"
 
 #include <algorithm>
@@ -66,7 +67,8 @@ void TClassDevice::MarkTransfer()
 
 bool TClassDevice::TransferRefused() const
 {
-    const bool beingFlashed = services_.FirmwareUpdating() && services_.FirmwareTarget() == this;
+    const FirmwareUpdateState& update = host_.UpdateState();
+    const bool beingFlashed = update.FirmwareUpdating() && update.FirmwareTarget() == this;
     return !fwSupported_ || beingFlashed || !IsHidOpen(hidDevice_);
 }
 
@@ -74,7 +76,7 @@ bool TClassDevice::WaitReady()
 {
     const auto stillOurs = [this] { return transferSerial_ == connectionSerial_ && IsHidOpen(hidDevice_); };
     for (std::uint32_t elapsed = clock_.Now() - lastTransferTick_;
-         !services_.ProgramEnding() && stillOurs() && elapsed < kMinTransferGapMs;
+         !host_.ProgramEnding() && stillOurs() && elapsed < kMinTransferGapMs;
          elapsed = clock_.Now() - lastTransferTick_)
         clock_.ProcessEventsFor(kMinTransferGapMs - elapsed);
     return stillOurs();
@@ -118,7 +120,7 @@ bool TClassDevice::WaitForAnswer(std::uint8_t command)
 
     const std::uint32_t start = clock_.Now();
     for (std::uint32_t elapsed = 0; elapsed < kAnswerTimeoutMs; elapsed = clock_.Now() - start) {
-        if (services_.ProgramEnding() || transferSerial_ != connectionSerial_ || !IsHidOpen(hidDevice_)
+        if (host_.ProgramEnding() || transferSerial_ != connectionSerial_ || !IsHidOpen(hidDevice_)
             || responseCommand_ == command)
             break;
         clock_.ProcessEventsFor(kAnswerTimeoutMs - elapsed);
@@ -177,7 +179,7 @@ bool TClassDevice::HandleInputReport(const platform::HidDevice* hid, std::uint8_
                                      std::uint16_t size)
 {
     // A report without data carries no command code to take.
-    if (services_.ProgramEnding() || !fwSupported_ || !IsSameOpenHid(hid, hidDevice_) || size == 0 || !data
+    if (host_.ProgramEnding() || !fwSupported_ || !IsSameOpenHid(hid, hidDevice_) || size == 0 || !data
         || !ParseInputReport(reportId, data, size))
         return false;
     responseCommand_ = data[0];
@@ -200,9 +202,9 @@ bool TClassDevice::PollAcknowledge(unsigned tries)
                 return true;
             continue;
         }
-        if (services_.ProgramEnding() || !IsHidOpen(hidDevice_))
+        if (host_.ProgramEnding() || !IsHidOpen(hidDevice_))
             return false;
-        PumpMessagesFor(clock_, services_, kFailedPollPauseMs);
+        PumpMessagesFor(clock_, host_, kFailedPollPauseMs);
     }
     return false;
 }

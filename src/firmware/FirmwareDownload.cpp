@@ -1,10 +1,10 @@
 #include "firmware/FirmwareDownload.h"
 
 #include "device/Clock.h"
+#include "device/DeviceHost.h"
+#include "device/FirmwareUpdateState.h"
 #include "device/HidHelpers.h"
-#include "device/MainWindowServices.h"
 #include "firmware/FirmwareImage.h"
-#include "firmware/FirmwareUpdateRun.h"
 #include "firmware/UpdateProgress.h"
 #include "platform/hid/HidController.h"
 
@@ -42,7 +42,7 @@ enum StateText : int {
 
 FirmwareDownload::FirmwareDownload(const DeviceEnvironment& environment, TClassDevice& target,
                                    const FirmwareImage& image, const HandshakeValues* handshake,
-                                   FirmwareUpdateFlags& flags, UpdateProgress& progress)
+                                   FirmwareUpdateState& flags, UpdateProgress& progress)
     : environment_(environment), target_(target), image_(image), handshake_(handshake), flags_(flags),
       progress_(progress)
 {
@@ -106,7 +106,7 @@ bool FirmwareDownload::DownloadRounds()
                 progress_.ShowUpdateState(kDataValidationFailed);
         }
         qCDebug(lcFirmware) << "round" << round + 1 << (ok ? "succeeded" : "failed");
-        if (ok || environment_.services.ProgramEnding() || !TargetOpen())
+        if (ok || environment_.host.ProgramEnding() || !TargetOpen())
             break;
     }
     return ok;
@@ -174,11 +174,11 @@ bool FirmwareDownload::SendBlock(const FirmwareBlock& block)
     for (int attempt = 0; attempt < kTransferAttempts; ++attempt) {
         environment_.clock.ProcessEventsFor(0);
         platform::HidDevice* hid = TargetHid();
-        if (environment_.services.ProgramEnding() || !IsHidOpen(hid))
+        if (environment_.host.ProgramEnding() || !IsHidOpen(hid))
             return false;
         if (hid->SetFeature(block.Bytes()))
             return true;
-        PumpMessagesFor(environment_.clock, environment_.services, kRetryPauseMs);
+        PumpMessagesFor(environment_.clock, environment_.host, kRetryPauseMs);
     }
     return false;
 }
@@ -191,7 +191,7 @@ bool FirmwareDownload::ReceiveAnswer(const FirmwareBlock& request, FirmwareBlock
     for (int attempt = 0; attempt < kTransferAttempts; ++attempt) {
         environment_.clock.ProcessEventsFor(0);
         platform::HidDevice* hid = TargetHid();
-        if (environment_.services.ProgramEnding() || !IsHidOpen(hid))
+        if (environment_.host.ProgramEnding() || !IsHidOpen(hid))
             return false;
         answer.Clear();
         answer.SetReportId(request.ReportId());
@@ -199,7 +199,7 @@ bool FirmwareDownload::ReceiveAnswer(const FirmwareBlock& request, FirmwareBlock
         if (hid->GetFeature(answer.Bytes()) && answer.ReportId() == request.ReportId()
             && answer.CommandByte() == command)
             return true;
-        PumpMessagesFor(environment_.clock, environment_.services, kRetryPauseMs);
+        PumpMessagesFor(environment_.clock, environment_.host, kRetryPauseMs);
     }
     return false;
 }
@@ -265,7 +265,7 @@ bool FirmwareDownload::RebootAndWait()
         return false;
     const QString identity = target_.Hid() ? target_.Hid()->PnpIdentity() : QString();
     const auto sameDevice = [&] { return TargetOpen() && target_.Hid()->PnpIdentity() == identity; };
-    const auto ending = [&] { return environment_.services.ProgramEnding(); };
+    const auto ending = [&] { return environment_.host.ProgramEnding(); };
     if (!WaitUntil([&] { return ending() || !sameDevice(); }, kRebootTimeoutMs))
         return false;
     const auto backAsNewDevice = [&] { return TargetOpen() && target_.Hid()->PnpIdentity() != identity; };
@@ -275,12 +275,12 @@ bool FirmwareDownload::RebootAndWait()
 bool FirmwareDownload::SendReboot()
 {
     for (int attempt = 0; attempt < kRebootAttempts; ++attempt) {
-        PumpMessagesFor(environment_.clock, environment_.services, kRebootPauseMs);
+        PumpMessagesFor(environment_.clock, environment_.host, kRebootPauseMs);
         FirmwareBlock reboot;
         reboot.SetCommand(FirmwareBlock::kReboot);
         if (ExchangeBlock(reboot) >= 0)
             return true;
-        if (environment_.services.ProgramEnding() || !TargetOpen())
+        if (environment_.host.ProgramEnding() || !TargetOpen())
             return false;
     }
     return false;

@@ -12,7 +12,7 @@
 namespace j460 {
 
 class FirmwareImage;
-class FirmwareUpdateFlags;
+class FirmwareUpdateState;
 class UpdateProgress;
 
 Q_DECLARE_LOGGING_CATEGORY(lcFirmware)
@@ -36,7 +36,7 @@ public:
     // handshake may be null when the values could not be read: the download
     // then stops at its first step.
     FirmwareDownload(const DeviceEnvironment& environment, TClassDevice& target, const FirmwareImage& image,
-                     const HandshakeValues* handshake, FirmwareUpdateFlags& flags, UpdateProgress& progress);
+                     const HandshakeValues* handshake, FirmwareUpdateState& flags, UpdateProgress& progress);
 
     // The whole download; its outcome is only shown, by the state texts 222 to 230.
     void DownloadFirmware();
@@ -68,7 +68,7 @@ private:
     TClassDevice& target_;
     const FirmwareImage& image_;
     const HandshakeValues* handshake_;
-    FirmwareUpdateFlags& flags_;
+    FirmwareUpdateState& flags_;
     UpdateProgress& progress_;
 };
 

@@ -1,6 +1,6 @@
 #include "firmware/FirmwareUpdateRun.h"
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
 #include "firmware/FirmwareDownload.h"
 #include "firmware/HandshakeValues.h"
 #include "support/SystemHelpers.h"
@@ -16,7 +16,7 @@ constexpr int kConfirmUpdate = 221;
 
 } // namespace
 
-FirmwareUpdateRun::FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateFlags& flags,
+FirmwareUpdateRun::FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateState& flags,
                                      QString handshakeFile)
     : environment_(environment), flags_(flags), handshakeFile_(std::move(handshakeFile)),
       image_(std::make_unique<FirmwareImage>())
@@ -52,11 +52,11 @@ int FirmwareUpdateRun::CheckAndDownload(TClassDevice& device, UpdateRunWindow& w
     window.ShowImageName(ImageNameShown(device, imageName, confirm, builtin));
     const QString title = device.GetDisplayName();
     if (!version) {
-        window.ShowFileError(environment_.services.TextById(kFirmwareFileError), title);
+        window.ShowFileError(environment_.host.TextById(kFirmwareFileError), title);
         return kRefused;
     }
     if (confirm || !builtin) {
-        const QString question = environment_.services.TextById(kConfirmUpdate)
+        const QString question = environment_.host.TextById(kConfirmUpdate)
                                + QStringLiteral("\n\n(FW: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(*version)));
         if (!window.ConfirmUpdate(question, title))
             return kRefused;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ClassDevice.h"
+#include "device/FirmwareUpdateState.h"
 #include "firmware/FirmwareImage.h"
 #include "firmware/UpdateProgress.h"
 
@@ -10,19 +11,6 @@
 #include <optional>
 
 namespace j460 {
-
-// The main window's firmware update state, as the update run changes it;
-// MainWindowServices reads it back (FirmwareTarget, FirmwareUpdating, UpdateBusy).
-class FirmwareUpdateFlags
-{
-public:
-    virtual ~FirmwareUpdateFlags() = default;
-    virtual void SetFirmwareTarget(const TClassDevice* device) = 0;
-    // The transport refuses the target while this is set.
-    virtual void SetFirmwareUpdating(bool on) = 0;
-    // Background work of the windows and the model waits while this is set.
-    virtual void SetUpdateBusy(bool on) = 0;
-};
 
 // What an update run asks of the window that starts it: the update window,
 // or a command-line tool. The progress operations show the download.
@@ -54,7 +42,8 @@ public:
     static constexpr int kRefused = 1;
 
     // handshakeFile: the handshake values, read at each download.
-    FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateFlags& flags, QString handshakeFile);
+    // flags: the program's update state, set for the run and its download.
+    FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateState& flags, QString handshakeFile);
     ~FirmwareUpdateRun();
 
     // kNotStarted: no device, the dialog was cancelled, or (builtin) the
@@ -72,7 +61,7 @@ private:
     void Download(TClassDevice& device, UpdateRunWindow& window);
 
     const DeviceEnvironment environment_;
-    FirmwareUpdateFlags& flags_;
+    FirmwareUpdateState& flags_;
     QString handshakeFile_;
     std::unique_ptr<FirmwareImage> image_;
 };

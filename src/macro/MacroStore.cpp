@@ -42,12 +42,24 @@ std::uint16_t MacroStoreImage::ComputedChecksum() const
 
 MacroStore::MacroStore(QString configFolder) : configFolder_(std::move(configFolder)) {}
 
+void MacroStore::RemoveListener(const MacroStoreListener* listener)
+{
+    if (listener_ == listener)
+        listener_ = nullptr;
+}
+
+void MacroStore::TellListener() const
+{
+    if (listener_)
+        listener_->MacroStoreChanged();
+}
+
 QString MacroStore::FilePath() const
 {
     return configFolder_ + QString::fromLatin1(kMacroStoreFile);
 }
 
-void MacroStore::LoadMacroStore(bool showInList)
+void MacroStore::LoadMacroStore()
 {
     const auto bytes = ReadExactFile(FilePath(), MacroStoreImage::kSize);
     const bool good = bytes && image_.Assign(AsBytes(*bytes)) && image_.Count() <= kMaxMacros
@@ -56,15 +68,6 @@ void MacroStore::LoadMacroStore(bool showInList)
         image_.Clear();
         SaveMacroStore();
     }
-    if (!showInList)
-        return;
-    for (int i = 0; i < Count(); ++i) {
-        AssignmentRecord record = Macro(i);
-        record.TerminateName();
-        image_.SetRecord(i, record);
-    }
-    if (view_)
-        view_->ListReset(Names());
 }
 
 bool MacroStore::SaveMacroStore()
@@ -75,58 +78,12 @@ bool MacroStore::SaveMacroStore()
     return WriteWholeFile(FilePath(), QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
-QStringList MacroStore::Names() const
+QStringList MacroStore::MacroNames() const
 {
     QStringList names;
     for (int i = 0; i < Count(); ++i)
         names.append(MacroName(i));
     return names;
-}
-
-void MacroStore::SelectMacro(int index)
-{
-    selected_ = InRange(index) ? index : -1;
-    if (selected_ < 0) {
-        ResetWorkingRecord();
-    } else {
-        const AssignmentRecord stored = Macro(selected_);
-        working_.SetName(stored.Name());
-        working_.SetBlock(stored.Block());
-    }
-    if (view_)
-        view_->SelectionChanged(selected_);
-}
-
-bool MacroStore::StoreWorkingRecord(int index)
-{
-    if (!InRange(index))
-        return false;
-    if (view_)
-        view_->ListEntryChanged(index, working_.Name());
-    image_.SetRecord(index, working_);
-    return true;
-}
-
-bool MacroStore::SetNameAndStore(int index, const QString& name)
-{
-    if (!InRange(index) || name.isEmpty())
-        return false;
-    working_.SetName(name);
-    return StoreWorkingRecord(index);
-}
-
-bool MacroStore::RenameMacro(int index, const QString& name, bool alsoWorking)
-{
-    if (!InRange(index) || name.isEmpty())
-        return false;
-    AssignmentRecord record = Macro(index);
-    record.SetName(name);
-    image_.SetRecord(index, record);
-    if (view_)
-        view_->ListEntryChanged(index, record.Name());
-    if (alsoWorking)
-        working_.SetName(name);
-    return true;
 }
 
 int MacroStore::FindMacroByName(const QString& name) const
@@ -147,64 +104,6 @@ int MacroStore::FindMacroByContent(const ActionBlock& block, int from) const
     return -1;
 }
 
-int MacroStore::AddMacro(const QString& name)
-{
-    if (Count() >= kMaxMacros)
-        return -1;
-    if (view_)
-        view_->ListEntryAdded(QString());
-    ResetWorkingRecord();
-    const int index = Count();
-    image_.SetCount(index + 1);
-    if (name.isEmpty())
-        StoreWorkingRecord(index);
-    else
-        SetNameAndStore(index, name);
-    if (view_)
-        view_->WorkingNameShown(working_.Name());
-    return index;
-}
-
-int MacroStore::AddMacroWithContent(const QString& name, const AssignmentRecord& record)
-{
-    if (Count() >= kMaxMacros)
-        return -1;
-    AssignmentRecord stored = record;
-    stored.CopyHeaderFrom(AssignmentRecord::Default());
-    stored.SetName(name);
-    const int index = Count();
-    image_.SetRecord(index, stored);
-    image_.SetCount(index + 1);
-    return index;
-}
-
-void MacroStore::DeleteMacro(int index)
-{
-    if (!InRange(index))
-        return;
-    if (view_)
-        view_->ListEntryRemoved(index);
-    for (int i = index; i + 1 < Count(); ++i)
-        image_.SetRecord(i, Macro(i + 1));
-    image_.SetCount(Count() - 1);
-    SelectMacro(std::min(selected_, Count() - 1));
-}
-
-bool MacroStore::NameUnnamedMacros(bool all)
-{
-    bool named = false;
-    for (int i = 0; i < Count(); ++i) {
-        if ((!all && i != selected_) || !MacroName(i).isEmpty())
-            continue;
-        const QString name = FirstFreeName("New-%05d", 1, kMaxMacros);
-        if (name.isEmpty())
-            break;
-        RenameMacro(i, name, i == selected_);
-        named = true;
-    }
-    return named;
-}
-
 QString MacroStore::FirstFreeName(const char* pattern, int first, int last) const
 {
     for (int n = first; n <= last; ++n) {
@@ -221,35 +120,55 @@ QString MacroStore::NumberedVariant(const QString& name, int n)
     return name.left(AssignmentRecord::kMaxNameLength - suffix.size()) + suffix;
 }
 
-int MacroStore::ImportMacroRecord(const AssignmentRecord& record)
+int MacroStore::AddMacroWithContent(const QString& name, const AssignmentRecord& record)
 {
-    if (Count() >= kMaxMacros)
-        return -1;
-    const AssignmentRecord kept = working_;
-
-    // At most 100 names are in use, so one of the first 101 tried is free.
-    QString name = record.Name();
-    for (int n = 1; FindMacroByName(name) >= 0 && n <= kMaxMacros; ++n)
-        name = NumberedVariant(record.Name(), n);
-
-    int slot = FindMacroByName(QString());
-    if (slot < 0)
-        slot = AddMacro(name);
-    if (slot < 0)
-        return -1;
-    working_ = record;
-    working_.CopyHeaderFrom(kept);
-    // Stored even without a name (a file may carry none); it is named below.
-    working_.SetName(name);
-    StoreWorkingRecord(slot);
-    NameUnnamedMacros(true);
-    SelectMacro(slot);
-    return slot;
+    AssignmentRecord stored = record;
+    stored.CopyHeaderFrom(AssignmentRecord::Default());
+    stored.SetName(name);
+    return AppendMacro(stored);
 }
 
-bool MacroStore::CanExportWorkingRecord(int editorEventCount) const
+int MacroStore::AppendMacro(const AssignmentRecord& record)
 {
-    return Count() >= 1 && selected_ >= 0 && editorEventCount >= 1 && !working_.Name().isEmpty();
+    if (IsFull())
+        return -1;
+    const int index = Count();
+    image_.SetRecord(index, record);
+    image_.SetCount(index + 1);
+    return index;
+}
+
+void MacroStore::StoreMacro(int index, const AssignmentRecord& record)
+{
+    if (HasMacro(index))
+        image_.SetRecord(index, record);
+}
+
+void MacroStore::SetMacroName(int index, const QString& name)
+{
+    if (!HasMacro(index))
+        return;
+    AssignmentRecord record = Macro(index);
+    record.SetName(name);
+    image_.SetRecord(index, record);
+}
+
+void MacroStore::RemoveMacro(int index)
+{
+    if (!HasMacro(index))
+        return;
+    for (int i = index; i + 1 < Count(); ++i)
+        image_.SetRecord(i, Macro(i + 1));
+    image_.SetCount(Count() - 1);
+}
+
+void MacroStore::TerminateStoredNames()
+{
+    for (int i = 0; i < Count(); ++i) {
+        AssignmentRecord record = Macro(i);
+        record.TerminateName();
+        image_.SetRecord(i, record);
+    }
 }
 
 void MacroStore::AdoptDeviceMacro(AssignmentRecord& record)
@@ -257,7 +176,7 @@ void MacroStore::AdoptDeviceMacro(AssignmentRecord& record)
     const ActionBlock block = record.Block();
     if (block.EventCountByte() == 0)
         return;
-    LoadMacroStore(false);
+    LoadMacroStore();
     const AssignmentRecord original = record;
 
     record.ClearHeaderBytes(kAdoptedHeaderBytes);
@@ -278,14 +197,16 @@ void MacroStore::AdoptDeviceMacro(AssignmentRecord& record)
             SaveMacroStore();
         }
     }
-    RefreshMacroEditor(false);
+    // The store was reloaded from the file, so whoever shows it is told even
+    // when nothing was added.
+    TellListener();
 }
 
 void MacroStore::AdoptImportedMacro(AssignmentRecord& record)
 {
     if (record.Block().EventCountByte() == 0)
         return;
-    LoadMacroStore(false);
+    LoadMacroStore();
     const QString name = record.Name();
     const int byName = FindMacroByName(name);
     if (byName < 0) {
@@ -319,21 +240,7 @@ void MacroStore::AddAdoptedRecord(AssignmentRecord& record, const QString& name)
     stored.CopyHeaderFrom(record);
     image_.SetRecord(index, stored);
     SaveMacroStore();
-    RefreshMacroEditor(false);
-}
-
-void MacroStore::RefreshMacroEditor(bool now)
-{
-    if (!view_ || !view_->IsOpenInMacroMode())
-        return;
-    if (!view_->IsShown() && !now) {
-        ++pendingRefreshes_;
-        return;
-    }
-    if (view_->IsShown() || pendingRefreshes_ > 0) {
-        pendingRefreshes_ = 0;
-        view_->Refresh();
-    }
+    TellListener();
 }
 
 std::optional<AssignmentRecord> ReadMacroFile(const QString& path)

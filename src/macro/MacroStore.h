@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <optional>
 
 namespace j460 {
@@ -31,27 +30,19 @@ private:
 };
 static_assert(sizeof(MacroStoreImage) == 30004);
 
-// The macro editor as the store sees it: a list that mirrors the stored
-// names, a name field, and a refresh when the store changed underneath.
-class MacroEditorView
+// Told when the library was reloaded and changed underneath whoever shows
+// it: a macro read back from the keyboard or from a profile was taken in.
+class MacroStoreListener
 {
 public:
-    virtual ~MacroEditorView() = default;
-    virtual void ListReset(const QStringList& names) = 0;
-    virtual void ListEntryAdded(const QString& name) = 0;
-    virtual void ListEntryChanged(int index, const QString& name) = 0;
-    virtual void ListEntryRemoved(int index) = 0;
-    virtual void SelectionChanged(int index) = 0;
-    virtual void WorkingNameShown(const QString& name) = 0;
-    virtual bool IsOpenInMacroMode() const = 0;
-    virtual bool IsShown() const = 0;
-    // Ends insert mode and recording, reloads the list, finds the working
-    // record's macro again and shows it.
-    virtual void Refresh() = 0;
+    virtual void MacroStoreChanged() = 0;
+
+protected:
+    ~MacroStoreListener() = default;
 };
 
-// The user's library of up to 100 named macros, kept in "macro.kol", and
-// the record the macro editor is working on.
+// The user's library of up to 100 named macros, kept in "macro.kol"; one for
+// the whole program. The macro editor works on it through a MacroEditSession.
 class MacroStore
 {
 public:
@@ -59,69 +50,63 @@ public:
 
     explicit MacroStore(QString configFolder);
 
-    void SetView(MacroEditorView* view) { view_ = view; }
-    QString FilePath() const;
+    // At most one listener: a new one takes the place of the old.
+    void SetListener(MacroStoreListener* listener) { listener_ = listener; }
+    // Does nothing when another listener has taken its place since.
+    void RemoveListener(const MacroStoreListener* listener);
 
+    QString FilePath() const;
     // Reads the file; a missing or damaged one is replaced by an empty store at once.
-    void LoadMacroStore(bool showInList);
+    void LoadMacroStore();
     // False when the file could not be written (the store stays in memory).
     bool SaveMacroStore();
 
     int Count() const { return image_.Count(); }
+    bool IsFull() const { return Count() >= kMaxMacros; }
+    bool HasMacro(int index) const { return index >= 0 && index < Count(); }
     AssignmentRecord Macro(int index) const { return image_.Record(index); }
     QString MacroName(int index) const { return Macro(index).Name(); }
+    QStringList MacroNames() const;
     const MacroStoreImage& Image() const { return image_; }
 
-    AssignmentRecord& WorkingRecord() { return working_; }
-    const AssignmentRecord& WorkingRecord() const { return working_; }
-    static void ResetRecord(AssignmentRecord& record) { record = AssignmentRecord::Default(); }
-    void ResetWorkingRecord() { ResetRecord(working_); }
-
-    int Selected() const { return selected_; }
-    // Selecting a macro loads its name and block into the working record and
-    // keeps the record's playback settings; selecting none resets it.
-    void SelectMacro(int index);
-
-    bool StoreWorkingRecord(int index);
-    bool SetNameAndStore(int index, const QString& name);
-    bool RenameMacro(int index, const QString& name, bool alsoWorking);
     int FindMacroByName(const QString& name) const;
     int FindMacroByContent(const ActionBlock& block, int from) const;
-    int AddMacro(const QString& name);
-    int AddMacroWithContent(const QString& name, const AssignmentRecord& record);
-    void DeleteMacro(int index);
-    // True when at least one macro got a name.
-    bool NameUnnamedMacros(bool all);
-
     // The first name of the pattern ("Copy-%05d", "[%05d]", "New-%05d") not
     // in use, numbers first..last; empty when all are taken.
     QString FirstFreeName(const char* pattern, int first, int last) const;
     // "name#n", the name cut so that the whole stays within 15 characters.
     static QString NumberedVariant(const QString& name, int n);
 
-    // Adds the content of a ".macro" file as a new macro under a free variant
-    // of its name and selects it; -1 when there is no room.
-    int ImportMacroRecord(const AssignmentRecord& record);
-    // Whether the working record can be exported: a macro selected, events, a name.
-    bool CanExportWorkingRecord(int editorEventCount) const;
+    // The record's block under the name, with the default playback settings;
+    // -1 when the store is full.
+    int AddMacroWithContent(const QString& name, const AssignmentRecord& record);
 
+    // The edits a session is made of: in memory only, and an index that holds
+    // no macro changes nothing. Appending gives the new index, -1 when full.
+    int AppendMacro(const AssignmentRecord& record);
+    void StoreMacro(int index, const AssignmentRecord& record);
+    void SetMacroName(int index, const QString& name);
+    // The macros after it move down one place.
+    void RemoveMacro(int index);
+    // A name read from the file may run past 15 units; the list shows it cut.
+    void TerminateStoredNames();
+
+    // Gives a macro read back from the keyboard playback settings made from
+    // its block, and the name of the stored macro with the same events or of
+    // a new one added under a free "[%05d]" name.
     void AdoptDeviceMacro(AssignmentRecord& record);
+    // Keeps a profile macro's name when the macro of that name (or one of its
+    // numbered variants) has the same events, else adds it under the name or
+    // the first free variant.
     void AdoptImportedMacro(AssignmentRecord& record);
 
-    void RefreshMacroEditor(bool now);
-    int PendingRefreshes() const { return pendingRefreshes_; }
-
 private:
-    bool InRange(int index) const { return index >= 0 && index < Count(); }
-    QStringList Names() const;
     void AddAdoptedRecord(AssignmentRecord& record, const QString& name);
+    void TellListener() const;
 
     QString configFolder_;
     MacroStoreImage image_;
-    AssignmentRecord working_ = AssignmentRecord::Default();
-    int selected_ = -1;
-    int pendingRefreshes_ = 0;
-    MacroEditorView* view_ = nullptr;
+    MacroStoreListener* listener_ = nullptr;
 };
 
 // A ".macro" file: one record and its checksum. Nothing for a file of the

@@ -1,22 +1,23 @@
 #include "mainwindow/FileChooser.h"
 
+#include "device/Clock.h"
 #include "support/SystemHelpers.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
-#include <QThread>
 
 namespace j460 {
 namespace {
 
+// The release may happen over another window and send us no event, so the
+// button is looked at again at least this often; in between the wait sleeps.
+constexpr std::uint32_t kButtonLookMs = 10;
+
 // Lets the button that closed the dialog come up before the window sees clicks again.
 void WaitForButtonRelease(const QPointer<QWidget>& window)
 {
-    while (window && window->isVisible() && IsKeyDown(kVkLeftButton)) {
-        QCoreApplication::processEvents();
-        QThread::yieldCurrentThread();
-    }
+    while (window && window->isVisible() && IsKeyDown(kVkLeftButton))
+        SystemClock().ProcessEventsFor(kButtonLookMs);
 }
 
 QString WithExtension(const QString& path, const QString& extension)

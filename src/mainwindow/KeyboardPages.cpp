@@ -87,25 +87,29 @@ QString KeyboardPages::EffectName(int effect) const
 
 bool KeyboardPages::PageShown(int index) const
 {
-    return pages_[static_cast<std::size_t>(index)] && device_.ShownPage() == index
+    return Skin(index) && device_.ShownPage() == index
         && window_.CurrentDevice() == &device_;
 }
 
 TSkin* KeyboardPages::Skin(int index) const
 {
-    if (index == kKeyboardPicture)
-        return picture_;
-    return index >= 0 && index < kKeyboardPicture ? pages_[static_cast<std::size_t>(index)] : nullptr;
+    return index >= 0 && index < kSkinCount ? skins_[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-void KeyboardPages::Forget(const TSkin* skin)
+void KeyboardPages::MouseLeave()
 {
-    for (TSkin*& page : pages_) {
-        if (page == skin)
-            page = nullptr;
+    for (const std::unique_ptr<TSkin>& skin : skins_) {
+        if (skin)
+            skin->MouseLeave();
     }
-    if (picture_ == skin)
-        picture_ = nullptr;
+}
+
+void KeyboardPages::SetFont(const QString& face, Charset charset)
+{
+    for (const std::unique_ptr<TSkin>& skin : skins_) {
+        if (skin)
+            skin->SetFont(face, charset, true);
+    }
 }
 
 // ------------------------------------------------------------------ building
@@ -119,8 +123,7 @@ bool KeyboardPages::CreateHelpers()
                [this](QLineEdit* edit) { OnColourEdit(edit); });
 }
 
-TSkin* KeyboardPages::LoadPage(const QString& iniName, QPoint at, const MainWindowServices::PageSkinKeeper& keep,
-                               int index)
+bool KeyboardPages::LoadPage(const QString& iniName, QPoint at, int index)
 {
     SkinSource source;
     source.skinFolder = window_.SkinFolder();
@@ -137,35 +140,34 @@ TSkin* KeyboardPages::LoadPage(const QString& iniName, QPoint at, const MainWind
         else if (control)
             OnAssignmentControl(*control);
     };
-    std::unique_ptr<TSkin> skin = LoadSkin(source);
-    TSkin* loaded = skin.get();
-    if (loaded) {
-        if (loaded->Image())
-            loaded->Image()->hide();
-        keep(index, PageSkin(skin.release(), SkinDisposer(&window_)));
-    }
-    return loaded;
+    std::unique_ptr<TSkin>& skin = skins_[static_cast<std::size_t>(index)];
+    skin = LoadSkin(source);
+    if (skin && skin->Image())
+        skin->Image()->hide();
+    return skin != nullptr;
 }
 
-int KeyboardPages::Build(QPoint origin, const MainWindowServices::PageSkinKeeper& keep)
+// A rebuild frees the skins built before and keeps the helpers.
+int KeyboardPages::Build(QPoint origin)
 {
+    for (std::unique_ptr<TSkin>& skin : skins_)
+        skin.reset();
     if (!CreateHelpers())
         return 0;
     static constexpr std::array<const char*, 3> kPageFiles = {
         "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini"};
     int built = 0;
     for (int page = 0; page < static_cast<int>(kPageFiles.size()); ++page) {
-        pages_[static_cast<std::size_t>(page)] = LoadPage(QLatin1String(kPageFiles[page]), origin, keep, page);
-        if (!pages_[static_cast<std::size_t>(page)])
+        if (!LoadPage(QLatin1String(kPageFiles[page]), origin, page))
             return 0;
         built |= 1 << page;
     }
     SetUpPerformancePage();
     SetUpBacklightPage();
     SetUpAssignmentPage();
-    if (const TSkinButton* place = pages_[kBacklight]->FindButton(QStringLiteral("Keyboard Pos"))) {
+    if (const TSkinButton* place = Skin(kBacklight)->FindButton(QStringLiteral("Keyboard Pos"))) {
         const QPoint at = origin + QPoint(place->main.rect.left, place->main.rect.top);
-        picture_ = LoadPage(QStringLiteral("J460/skin_keyboard.ini"), at, keep, kKeyboardPicture);
+        LoadPage(QStringLiteral("J460/skin_keyboard.ini"), at, kKeyboardPicture);
         SetUpKeyboardPicture();
     }
     ApplyTexts();
@@ -174,7 +176,7 @@ int KeyboardPages::Build(QPoint origin, const MainWindowServices::PageSkinKeeper
 
 void KeyboardPages::SetUpPerformancePage()
 {
-    TSkin& skin = *pages_[kPerformance];
+    TSkin& skin = *Skin(kPerformance);
     skin.MakeCheckButton({QStringLiteral("Key Std Mode"), QStringLiteral("Key Game Mode")}, 1, false);
     skin.SetTrackBar(QStringLiteral("Repeat Delay"), 0, kMaxRepeatDelay, 0, false, true, false);
     skin.SetTrackBar(QStringLiteral("Repeat Speed"), 0, kMaxRepeatSpeed, 0, false, true, false);
@@ -182,7 +184,7 @@ void KeyboardPages::SetUpPerformancePage()
 
 void KeyboardPages::SetUpBacklightPage()
 {
-    TSkin& skin = *pages_[kBacklight];
+    TSkin& skin = *Skin(kBacklight);
     const QStringList effectOptions = {QStringLiteral("LightEffect"), QStringLiteral("LightEffect UserMode")};
     skin.MakeCheckButton(effectOptions, 1, false);
     skin.SetEnabled(effectOptions, false);
@@ -199,7 +201,7 @@ void KeyboardPages::SetUpBacklightPage()
 
 void KeyboardPages::SetUpAssignmentPage()
 {
-    TSkin& skin = *pages_[kAssignment];
+    TSkin& skin = *Skin(kAssignment);
     for (int key = 1; key <= kMacroKeys; ++key) {
         skin.LinkButtons(QStringLiteral("Macro Button%1").arg(key), QStringLiteral("MacroExtRect%1").arg(key), false,
                          true);
@@ -215,17 +217,17 @@ void KeyboardPages::SetUpAssignmentPage()
 
 void KeyboardPages::SetUpKeyboardPicture()
 {
-    if (!picture_)
+    if (!Picture())
         return;
-    picture_->SetSelectionMode(true);
+    Picture()->SetSelectionMode(true);
     for (int key = 0; key < kKeyListSize; ++key) {
         if (key != kSpaceKeyIndex)
-            picture_->MakeColorOverlay(ControlName(kKeyList[static_cast<std::size_t>(key)]), kOverlayStrength);
+            Picture()->MakeColorOverlay(ControlName(kKeyList[static_cast<std::size_t>(key)]), kOverlayStrength);
     }
-    picture_->LinkButtons(QStringLiteral("KEY_ENTER"), ControlName(kEnterExtensionName), false, true);
+    Picture()->LinkButtons(QStringLiteral("KEY_ENTER"), ControlName(kEnterExtensionName), false, true);
     const auto hideOverlay = [this](std::string_view name) {
-        picture_->MakeColorOverlay(ControlName(name), kOverlayStrength);
-        picture_->SetVisible(ControlName(name), false);
+        Picture()->MakeColorOverlay(ControlName(name), kOverlayStrength);
+        Picture()->SetVisible(ControlName(name), false);
     };
     std::ranges::for_each(kAbsentKeyNames, hideOverlay);
     std::ranges::for_each(kIndicatorNames, hideOverlay);
@@ -235,25 +237,25 @@ void KeyboardPages::SetUpKeyboardPicture()
 
 void KeyboardPages::SetAllKeys(bool enabled)
 {
-    if (!picture_)
+    if (!Picture())
         return;
     for (std::string_view key : kKeyList)
-        picture_->SetEnabled(ControlName(key), enabled);
+        Picture()->SetEnabled(ControlName(key), enabled);
 }
 
 void KeyboardPages::Prepare(int index)
 {
-    if (!picture_)
+    if (!Picture())
         return;
-    picture_->SetSelectionMode(false);
+    Picture()->SetSelectionMode(false);
     ClearKeyHighlights();
     SetAllKeys(false);
-    picture_->SetSelectionEnabled(false);
+    Picture()->SetSelectionEnabled(false);
     if (index == kBacklight)
-        picture_->SetSelectionMode(true);
+        Picture()->SetSelectionMode(true);
     if (index == kAssignment) {
         SetAllKeys(true);
-        picture_->SetSelectionEnabled(true);
+        Picture()->SetSelectionEnabled(true);
     }
 }
 
@@ -267,20 +269,20 @@ void KeyboardPages::Shown(int index)
         RefreshAssignmentCaptions(-1);
     else
         return;
-    if (picture_) {
-        if (picture_->Image())
-            picture_->Image()->show();
-        picture_->BringToFront();
+    if (Picture()) {
+        if (Picture()->Image())
+            Picture()->Image()->show();
+        Picture()->BringToFront();
     }
 }
 
 void KeyboardPages::ApplyTexts()
 {
     const auto text = [this](int n) { return Text(n); };
-    SetCaptions(pages_[kPerformance], kPerformanceCaptions, text);
-    SetCaptions(pages_[kBacklight], kBacklightCaptions, text);
-    SetCaptions(pages_[kAssignment], kAssignmentCaptions, text);
-    if (TSkin* backlight = pages_[kBacklight]) {
+    SetCaptions(Skin(kPerformance), kPerformanceCaptions, text);
+    SetCaptions(Skin(kBacklight), kBacklightCaptions, text);
+    SetCaptions(Skin(kAssignment), kAssignmentCaptions, text);
+    if (TSkin* backlight = Skin(kBacklight)) {
         for (const char* colour : {"R", "G", "B"})
             backlight->SetCaption(QStringLiteral("Color Preview %1 Caption").arg(QLatin1String(colour)),
                                   QStringLiteral("%1:").arg(QLatin1String(colour)));
@@ -296,7 +298,7 @@ void KeyboardPages::ApplyTexts()
 void KeyboardPages::Refresh()
 {
     RefreshRepeat();
-    if (TSkin* backlight = pages_[kBacklight])
+    if (TSkin* backlight = Skin(kBacklight))
         backlight->SetTrackPos(QStringLiteral("Brightness"), Profile().Settings().Brightness());
     RefreshBacklightPage();
     RefreshAssignmentCaptions(-1);
@@ -305,18 +307,18 @@ void KeyboardPages::Refresh()
 
 void KeyboardPages::ShowKeyColours(std::span<const KeyOverlay> overlays)
 {
-    if (!picture_)
+    if (!Picture())
         return;
     for (const KeyOverlay& overlay : overlays)
-        picture_->SetColor(ControlName(overlay.name), overlay.colour, overlay.strength, false);
-    picture_->Refresh(false);
+        Picture()->SetColor(ControlName(overlay.name), overlay.colour, overlay.strength, false);
+    Picture()->Refresh(false);
 }
 
 // ------------------------------------------------------------------ performance page
 
 void KeyboardPages::RefreshRepeat()
 {
-    TSkin* skin = pages_[kPerformance];
+    TSkin* skin = Skin(kPerformance);
     if (!skin)
         return;
     const ProfileRecord& profile = Profile();
@@ -345,7 +347,7 @@ void KeyboardPages::PlaceRepeatTestField()
 {
     repeatTestEdit_->clear();
     ControlPlacer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString())
-        .PlaceControl(pages_[kPerformance], QStringLiteral("Repeat Delay Test"), repeatTestEdit_, false);
+        .PlaceControl(Skin(kPerformance), QStringLiteral("Repeat Delay Test"), repeatTestEdit_, false);
 }
 
 } // namespace j460

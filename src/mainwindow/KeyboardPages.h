@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceViews.h"
 #include "mainwindow/AssignmentMenus.h"
 #include "skin/ControlFactory.h"
 
@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <span>
 #include <string_view>
 
@@ -24,13 +25,12 @@ class TSkin;
 struct TSkinButton;
 
 // The keyboard's pages on the main window - performance, backlight and
-// assignment - and the keyboard picture lying over them: their controls,
-// what they show of the current profile and what their clicks change. The
-// device owns the skins; these pages forget a skin when it is destroyed.
+// assignment - and the keyboard picture lying over them: their skins and
+// controls, what they show of the current profile and what their clicks change.
 class KeyboardPages
 {
 public:
-    enum Page : int { kPerformance = 0, kBacklight = 1, kAssignment = 2, kKeyboardPicture = 3 };
+    enum Page : int { kPerformance = 0, kBacklight = 1, kAssignment = 2, kKeyboardPicture = 3, kSkinCount = 4 };
 
     KeyboardPages(TClassDevice5316& device, TForm1& window, ControlFactory& controls);
     ~KeyboardPages();
@@ -38,16 +38,17 @@ public:
     KeyboardPages& operator=(const KeyboardPages&) = delete;
 
     // Helpers and skins, set up with their controls; the mask of pages built.
-    int Build(QPoint origin, const MainWindowServices::PageSkinKeeper& keep);
+    int Build(QPoint origin);
     void Prepare(int index);
     void Shown(int index);
     void ApplyTexts();
     // Everything the pages show of the current profile, anew.
     void Refresh();
     void ClearKeyHighlights();
-    bool HasKeyboardPicture() const { return picture_ != nullptr; }
+    bool HasKeyboardPicture() const { return Picture() != nullptr; }
     void ShowKeyColours(std::span<const KeyOverlay> overlays);
-    void Forget(const TSkin* skin);
+    void MouseLeave();
+    void SetFont(const QString& face, Charset charset);
     const TClassDevice5316& Device() const { return device_; }
     // A page's skin, or the keyboard picture's; none when not built.
     TSkin* Skin(int index) const;
@@ -55,7 +56,7 @@ public:
 private:
     // building
     bool CreateHelpers();
-    TSkin* LoadPage(const QString& iniName, QPoint at, const MainWindowServices::PageSkinKeeper& keep, int index);
+    bool LoadPage(const QString& iniName, QPoint at, int index);
     void SetUpPerformancePage();
     void SetUpBacklightPage();
     void SetUpAssignmentPage();
@@ -86,6 +87,7 @@ private:
     void SetAllKeys(bool enabled);
 
     bool PageShown(int index) const;
+    TSkin* Picture() const { return Skin(kKeyboardPicture); }
     const ProfileRecord& Profile() const; // the current one
     QString Text(int n) const;
     // A key or lamp of the key tables as a control name of the keyboard picture.
@@ -95,8 +97,7 @@ private:
     TClassDevice5316& device_;
     TForm1& window_;
     ControlFactory& controls_;
-    std::array<TSkin*, 3> pages_{};
-    TSkin* picture_ = nullptr;
+    std::array<std::unique_ptr<TSkin>, kSkinCount> skins_; // the pages, then the keyboard picture
     QLineEdit* repeatTestEdit_ = nullptr;
     QMenu* effectMenu_ = nullptr;
     ColorPanelSet colourPanelSet_;

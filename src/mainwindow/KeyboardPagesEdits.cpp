@@ -61,7 +61,7 @@ int CurrentEffect(const SettingsBlock& settings)
 
 void KeyboardPages::RefreshBacklightPage()
 {
-    TSkin* skin = pages_[kBacklight];
+    TSkin* skin = Skin(kBacklight);
     if (!skin)
         return;
     const ProfileRecord& profile = Profile();
@@ -78,15 +78,15 @@ void KeyboardPages::RefreshBacklightPage()
         selection = profile.UserColour();
     RefreshColourChoice(selection, user);
     RefreshColourPreview();
-    if (PageShown(kBacklight) && picture_) {
+    if (PageShown(kBacklight) && Picture()) {
         SetAllKeys(user);
-        picture_->SetSelectionEnabled(user);
+        Picture()->SetSelectionEnabled(user);
     }
 }
 
 void KeyboardPages::RefreshSpeed(bool applies)
 {
-    TSkin& skin = *pages_[kBacklight];
+    TSkin& skin = *Skin(kBacklight);
     skin.SetTextColor(QStringLiteral("Speed Caption"), applies ? kWhite : kUnavailable, true);
     for (const char* label : {"Speed Slow Caption", "Speed Fast Caption"})
         skin.SetTextColor(QLatin1String(label), applies ? kGrey : kUnavailable, true);
@@ -97,7 +97,7 @@ void KeyboardPages::RefreshSpeed(bool applies)
 
 void KeyboardPages::RefreshColourChoice(int selection, bool userLighting)
 {
-    TSkin& skin = *pages_[kBacklight];
+    TSkin& skin = *Skin(kBacklight);
     const bool chosen = selection >= 0;
     skin.SetTextColor(QStringLiteral("Basic Color Caption"), chosen ? kWhite : kUnavailable, true);
     for (const char* label : {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption",
@@ -127,7 +127,7 @@ void KeyboardPages::RefreshColourChoice(int selection, bool userLighting)
 // the colour panel; a colour picked in the panel is put back this way.
 void KeyboardPages::RefreshColourPreview()
 {
-    TSkin& skin = *pages_[kBacklight];
+    TSkin& skin = *Skin(kBacklight);
     const SettingsBlock settings = Profile().Settings();
     const int colour = settings.BasicColour();
     if (!EffectColourApplies(CurrentEffect(settings)) || colour >= static_cast<int>(kBasicColours.size()))
@@ -159,7 +159,7 @@ void KeyboardPages::ShowColourPanelSet(bool show)
         if (!show)
             widget->hide();
         else if (!widget->isVisible())
-            placer.PlaceControl(pages_[kBacklight], QLatin1String(name), widget, false);
+            placer.PlaceControl(Skin(kBacklight), QLatin1String(name), widget, false);
     }
 }
 
@@ -184,7 +184,7 @@ void KeyboardPages::ChooseEffectFromMenu()
 {
     if (CurrentEffect(Profile().Settings()) < 0)
         return;
-    OpenPopupWithCallback(effectMenu_, *pages_[kBacklight], QStringLiteral("Backlight Effect"), false,
+    OpenPopupWithCallback(effectMenu_, *Skin(kBacklight), QStringLiteral("Backlight Effect"), false,
                           [this](QAction*, MenuTag effect) {
                               device_.ChooseEffect(effect);
                               RefreshBacklightPage();
@@ -200,13 +200,13 @@ void KeyboardPages::OnPanelColour()
 // A number typed in an edit only shows in its display; the display's click has no action.
 void KeyboardPages::OnColourEdit(QLineEdit* edit)
 {
-    if (showingPreview_ || !pages_[kBacklight])
+    if (showingPreview_ || !Skin(kBacklight))
         return;
     const QString display = edit == colourPanelSet_.red   ? QStringLiteral("Color Preview R")
                           : edit == colourPanelSet_.green ? QStringLiteral("Color Preview G")
                                                           : QStringLiteral("Color Preview B");
-    pages_[kBacklight]->SetCaption(display, edit->text());
-    pages_[kBacklight]->Click(display);
+    Skin(kBacklight)->SetCaption(display, edit->text());
+    Skin(kBacklight)->Click(display);
 }
 
 // ------------------------------------------------------------------ assignment page
@@ -221,24 +221,24 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
     for (int key = first; key <= last; ++key) {
         const KeyCaption caption = AssignmentKeyCaption(device_, key, text);
         const QString name = ControlName(kKeyList[static_cast<std::size_t>(key)]);
-        if (picture_) {
-            picture_->SetChecked(name, caption.highlighted);
-            picture_->SetHint(name, caption.text, !caption.text.isEmpty(), false);
-            picture_->SetEnabled(name, caption.enabled);
+        if (Picture()) {
+            Picture()->SetChecked(name, caption.highlighted);
+            Picture()->SetHint(name, caption.text, !caption.text.isEmpty(), false);
+            Picture()->SetEnabled(name, caption.enabled);
         }
         const int macroKey = device_.Keys().MacroKeyIndex(key);
         if (macroKey >= 0)
-            pages_[kAssignment]->SetCaption(MacroButtons()[macroKey],
+            Skin(kAssignment)->SetCaption(MacroButtons()[macroKey],
                                             caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
     }
 }
 
 void KeyboardPages::ClearKeyHighlights()
 {
-    if (!picture_)
+    if (!Picture())
         return;
     for (std::string_view key : kKeyList)
-        picture_->SetChecked(ControlName(key), false);
+        Picture()->SetChecked(ControlName(key), false);
 }
 
 void KeyboardPages::OnAssignmentControl(const TSkinButton& control)
@@ -246,7 +246,7 @@ void KeyboardPages::OnAssignmentControl(const TSkinButton& control)
     const int macroKey = IndexOfName(control.name, MacroButtons());
     const int key = macroKey >= 0 ? device_.Keys().KeyOfMacroKey(macroKey) : -1;
     if (key >= 0)
-        OpenAssignmentMenu(key, *pages_[kAssignment], control.name);
+        OpenAssignmentMenu(key, *Skin(kAssignment), control.name);
 }
 
 void KeyboardPages::OnKeyboardPictureClick(const TSkinButton* control)
@@ -258,13 +258,13 @@ void KeyboardPages::OnKeyboardPictureClick(const TSkinButton* control)
         if (!Profile().Settings().UserLighting())
             return;
         if (IsKeyDown(kVkControl)) {
-            picture_->SetChecked(control->name, !picture_->IsChecked(control->name));
+            Picture()->SetChecked(control->name, !Picture()->IsChecked(control->name));
             return;
         }
         ClearKeyHighlights();
         device_.SendUserLightingChange();
     } else if (PageShown(kAssignment) && device_.Keys().RemapIndex(key) >= 0) {
-        OpenAssignmentMenu(key, *picture_, control->name);
+        OpenAssignmentMenu(key, *Picture(), control->name);
     }
 }
 

@@ -5,13 +5,10 @@
 
 #include "app/CommandLine.h"
 #include "app/InstanceChannel.h"
+#include "app/LightSync.h"
 #include "app/SecondStart.h"
-#include "device/Clock.h"
-#include "mainwindow/LightSync.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/UiLock.h"
-#include "model/ClassDevice5316.h"
-#include "platform/hid/HidController.h"
 #include "skin/BalloonHint.h"
 #include "skin/ControlFactory.h"
 #include "skin/MessageBox.h"
@@ -25,8 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMessageBox>
@@ -40,14 +35,6 @@ namespace {
 
 constexpr char kApplicationTitle[] = "Vaskorin J460RGB-VX";
 
-// Files of the configuration folder that only the program's own settings use.
-constexpr const char* kSettingsFiles[] = {kMainSettingsFile, kLightSyncFile, "customDefineColor.txt", "macro.kol"};
-
-std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
-{
-    return std::make_unique<TClassDevice5316>(environment);
-}
-
 } // namespace
 
 QString WebAddress()
@@ -55,27 +42,32 @@ QString WebAddress()
     return QStringLiteral(J460_WEB_ADDRESS);
 }
 
+ShellSetup DesktopShellSetup(const QStringList& arguments)
+{
+    ShellSetup setup;
+    setup.folders = WorkOutFolders();
+    setup.hidArguments = arguments;
+    setup.showPlainMessage = [](const QString& text) { QMessageBox::critical(nullptr, QString(), text); };
+    return setup;
+}
+
 MainWindowSetup ProgramSetup(const QStringList& arguments)
 {
     MainWindowSetup setup;
     setup.arguments = arguments;
-    setup.folders = WorkOutFolders();
     setup.instanceName = QString::fromLatin1(kInstanceName);
-    setup.makeHidController = [arguments] { return platform::CreateHidController(arguments); };
-    setup.devices = {MakeKeyboard};
-    setup.showPlainMessage = [](const QString& text) { QMessageBox::critical(nullptr, QString(), text); };
     setup.openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
     return setup;
 }
 
-TForm1::TForm1(MainWindowSetup setup)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), setup_(std::move(setup)), folders_(setup_.folders),
-      clock_(setup_.clock ? *setup_.clock : SystemClock()), macros_(folders_.config),
+TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), shell_(shell), setup_(std::move(setup)),
       image1_(new TSkinImage(this)), uiLock_(std::make_unique<UiLock>(this))
 {
     if (!setup_.chooseFile)
         setup_.chooseFile = DesktopFileChooser(this);
-    tray_ = std::make_unique<TrayIcon>(folders_.resources,
+    shell_.AttachViews(this, this);
+    tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
                                                           [this] { ExitProgram(); }});
     tray_->SetCheckUpdateEnabled(false);
@@ -98,7 +90,7 @@ TForm1::~TForm1()
 
 void TForm1::PrepareMenus()
 {
-    SetScrollBarBitmap(folders_.skins + QStringLiteral("ScrollBar.bmp"));
+    SetScrollBarBitmap(SkinFolder() + QStringLiteral("ScrollBar.bmp"));
     SetMenuTrackingNotifier([this](int open) { popupMenuOpen_ = open != 0; });
     SkinPopupMenus(PopupMenuStyle{});
     languageMenu_ = std::make_unique<QMenu>();
@@ -106,7 +98,6 @@ void TForm1::PrepareMenus()
         const auto language = static_cast<LanguageId>(id);
         QAction* item = languageMenu_->addAction(Languages::Entry(language, kEntryMenuCaption));
         item->setData(id);
-        languages_.EnableList(language);
     }
     profileMenu_ = std::make_unique<QMenu>();
 }
@@ -124,8 +115,8 @@ void TForm1::FinishConstruction()
 bool TForm1::HandOverOrClaim()
 {
     const StartOptions options = ParseCommandLine(setup_.arguments);
-    demo_ = options.demo;
-    showOnFirstConnection_ = !options.hide;
+    shell_.SetDemoMode(options.demo);
+    shell_.SetShowOnFirstConnection(!options.hide);
     instance_ = std::make_unique<InstanceChannel>(setup_.instanceName);
     if (!options.destroy && instance_->Claim())
         return true;
@@ -139,11 +130,11 @@ bool TForm1::StartInstance()
 {
     setWindowTitle(QString());
     if (!HandOverOrClaim()) {
-        terminating_ = true;
+        shell_.SetProgramEnding();
         return false;
     }
     QGuiApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    if (!InitialiseSettings())
+    if (!shell_.InitialiseSettings())
         return false;
     connect(instance_.get(), &InstanceChannel::MessageReceived, this,
             [this](const PrivateMessage& message) { OnPrivateMessage(message); });
@@ -151,33 +142,12 @@ bool TForm1::StartInstance()
     tray_->Show();
     SetTrayState(0);
     if (!BuildMainWindow()) {
-        ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
-        terminating_ = true;
+        shell_.ShowPlainMessage(QStringLiteral("Application Init Fail!!"));
+        shell_.SetProgramEnding();
         return false;
     }
     setWindowTitle(QString::fromLatin1(kInstanceName));
     instance_->SetFindable(true);
-    return true;
-}
-
-bool TForm1::InitialiseSettings()
-{
-    QDir().mkdir(folders_.config);
-    lightSync_ = std::make_unique<LightSyncStore>(folders_.config);
-    lightSync_->LoadLightSync();
-    languages_.SetConfiguredLanguage(LoadLanguageSetting(folders_.config));
-    languages_.ChooseLanguageList();
-
-    hid_ = setup_.makeHidController ? setup_.makeHidController() : platform::CreateHidController(setup_.arguments);
-    devices_ = std::make_unique<DeviceTable>(DeviceEnvironment{*this, *hid_, clock_}, setup_.devices);
-    devices_->ListenTo(*hid_, this);
-    ticks_ = std::make_unique<TickTimer>(*devices_, [this] { return UpdateBusy() || !uiEnabled_ || ClickHandlerRunning(); },
-                                         this);
-    if (!devices_->CreateDevices()) {
-        ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
-        terminating_ = true;
-        return false;
-    }
     return true;
 }
 
@@ -189,17 +159,15 @@ void TForm1::SetOtherWindows(std::vector<QWidget*> windows, TFormHint* messageBo
 
 void TForm1::MainInitialisation()
 {
-    if (terminating_ || !constructed_)
+    if (Terminating() || !constructed_)
         return;
     ApplyLanguage();
     ApplyFonts();
     tray_->AttachMenu();
-    devicesReady_ = true;
-    hid_->Enumerate();
-    devices_->OnDeviceChange();
+    shell_.StartDevices();
     tray_->SetCheckUpdateEnabled(true);
     tray_->SetEnabled(true);
-    ticks_->Start();
+    shell_.Ticks().Start();
     CheckForUpdates();
 }
 
@@ -214,14 +182,17 @@ void TForm1::OnPrivateMessage(const PrivateMessage& message)
         close();
         break;
     case MSG_SHOW_REQUEST:
-        if (CarriesMarker(message) && devicesReady_ && constructed_)
+        if (CarriesMarker(message) && shell_.DevicesReady() && constructed_)
             OpenMainWindow(true, false);
         break;
     case MSG_WINDOW_MOVED:
         if (CarriesMarker(message))
-            ForEachDevice([](TClassDevice& device) { device.RestartPollTimer(); });
+            shell_.ForEachDevice([](TClassDevice& device) { device.RestartPollTimer(); });
         break;
     default:
+        if (unhandledMessages_.insert(message.number).second)
+            qCInfo(lcWindow, "private message 0x%04X has no handler; further ones are dropped silently",
+                   message.number);
         break;
     }
 }
@@ -256,12 +227,12 @@ void TForm1::closeEvent(QCloseEvent* event)
         hide();
         event->ignore();
     }
-    ForEachDevice([this](TClassDevice& device) { device.OnClosing(exiting_); });
+    shell_.ForEachDevice([this](TClassDevice& device) { device.OnClosing(exiting_); });
     if (!exiting_)
         return;
     event->accept();
-    terminating_ = true;
-    ticks_->Stop();
+    shell_.SetProgramEnding();
+    shell_.Ticks().Stop();
     QCoreApplication::quit();
 }
 
@@ -271,59 +242,18 @@ void TForm1::Shutdown()
     if (shutDown_)
         return;
     shutDown_ = true;
-    terminating_ = true;
+    shell_.SetProgramEnding();
     ApplyFonts();
     AllowWindowMessage(MSG_CLOSE_REQUEST, true);
     AllowWindowMessage(MSG_SHOW_REQUEST, true);
-    SetAutoSwitch(false, true);
     DestroySkins();
-    if (deleteOnExit_)
-        DeleteAllSettings();
-    if (devices_)
-        devices_->DestroyDevices();
+    // The pages and their skins go before the devices they show.
+    keyboardPages_.reset();
+    shell_.Shutdown(deleteOnExit_);
     UseBalloonHint(nullptr);
     SetMenuTrackingNotifier({});
     instance_.reset();
-}
-
-void TForm1::DeleteAllSettings()
-{
-    const QDir config(folders_.config);
-    for (const char* file : kSettingsFiles)
-        QFile::remove(config.filePath(QString::fromLatin1(file)));
-    ForEachDevice([](TClassDevice& device) { device.DeleteSettingsFiles(); });
-    QDir().rmdir(folders_.config);
-}
-
-void TForm1::ShowPlainMessage(const QString& text)
-{
-    if (setup_.showPlainMessage)
-        setup_.showPlainMessage(text);
-}
-
-void TForm1::ForEachDevice(const std::function<void(TClassDevice&)>& action) const
-{
-    if (!devices_)
-        return;
-    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
-        if (TClassDevice* device = devices_->DeviceAt(slot))
-            action(*device);
-    }
-}
-
-TClassDevice* TForm1::DeviceAt(int slot) const
-{
-    return devices_ ? devices_->DeviceAt(slot) : nullptr;
-}
-
-int TForm1::DeviceCount() const
-{
-    return devices_ ? devices_->DeviceCount() : 0;
-}
-
-TClassDevice* TForm1::CurrentDevice() const
-{
-    return devices_ ? devices_->CurrentDevice() : nullptr;
+    shell_.AttachViews(nullptr, nullptr);
 }
 
 } // namespace j460

@@ -71,8 +71,8 @@ void TForm1::CloseClicked()
 
 void TForm1::CommitAll()
 {
-    ForEachDevice([](TClassDevice& device) { device.CommitProfile(true); });
-    RestartTickReports(-1);
+    shell_.ForEachDevice([](TClassDevice& device) { device.CommitProfile(true); });
+    shell_.RestartTickReports(-1);
 }
 
 void TForm1::OkClicked()
@@ -101,31 +101,31 @@ void TForm1::LanguageClicked()
 
 void TForm1::PreviousDeviceClicked()
 {
-    devices_->PreviousDevice();
+    Devices().PreviousDevice();
 }
 
 void TForm1::NextDeviceClicked()
 {
-    devices_->NextDevice();
+    Devices().NextDevice();
 }
 
 void TForm1::ProfileSelectClicked()
 {
     OpenPopupWithCallback(profileMenu_.get(), *skin_, QStringLiteral("Profile Select"), false,
-                          [this](QAction*, MenuTag tag) { SelectProfileOnSlot(tag, devices_->CurrentSlot()); });
+                          [this](QAction*, MenuTag tag) { SelectProfileOnSlot(tag, Devices().CurrentSlot()); });
 }
 
 void TForm1::DeviceSelectClicked()
 {
     deviceSelectMenu_->clear();
-    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
-        if (devices_->IsSlotAvailable(true, slot))
-            AddMenuItem(deviceSelectMenu_, devices_->DeviceAt(slot)->GetDisplayName(), slot);
+    for (int slot = 0; slot < Devices().DeviceCount(); ++slot) {
+        if (Devices().IsSlotAvailable(true, slot))
+            AddMenuItem(deviceSelectMenu_, Devices().DeviceAt(slot)->GetDisplayName(), slot);
     }
     OpenPopupWithCallback(deviceSelectMenu_, *skin_, QStringLiteral("Device Select Popup"), false,
                           [this](QAction*, MenuTag slot) {
-                              if (!devices_->SelectDevice(slot, false))
-                                  devices_->NextDevice();
+                              if (!Devices().SelectDevice(slot, false))
+                                  Devices().NextDevice();
                           });
 }
 
@@ -144,8 +144,8 @@ void TForm1::ResetDefaultClicked()
 
 void TForm1::ResetClicked()
 {
-    ForEachDevice([](TClassDevice& device) { device.OnClosing(false); });
-    devices_->SelectDevice(devices_->CurrentSlot(), true);
+    shell_.ForEachDevice([](TClassDevice& device) { device.OnClosing(false); });
+    Devices().SelectDevice(Devices().CurrentSlot(), true);
 }
 
 void TForm1::ImportClicked()

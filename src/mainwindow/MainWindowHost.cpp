@@ -1,21 +1,18 @@
-// What the device layer asks of the window beyond captions and pages.
+// What the main window shows of the keyboard model: its pages, the keyboard
+// picture, and the window state the model waits on.
 #include "mainwindow/MainWindow.h"
 
-#include "device/EventLoopTimer.h"
 #include "mainwindow/KeyboardPages.h"
 #include "model/ClassDevice5316.h"
 
 #include "skin/ActionDepth.h"
 #include "skin/PrivateMessageEvent.h"
+#include "skin/Skin.h"
+#include "skin/SkinImage.h"
 
 #include <QCoreApplication>
 
 namespace j460 {
-
-std::unique_ptr<DeviceTimer> TForm1::CreateTimer(int intervalMs, std::function<void()> tick)
-{
-    return MakeEventLoopTimer(intervalMs, std::move(tick));
-}
 
 // The update window counts pending updates once it exists; until then there are none.
 void TForm1::CheckForUpdates()
@@ -23,29 +20,38 @@ void TForm1::CheckForUpdates()
     SetUpdateCount(0);
 }
 
-// The light-sync dialog shows the groups present once it exists.
-void TForm1::RefreshLightSyncDevices() {}
-
 KeyboardPages* TForm1::PagesOf(const TClassDevice& device) const
 {
     return keyboardPages_ && &keyboardPages_->Device() == &device ? keyboardPages_.get() : nullptr;
 }
 
 // The keyboard is the one model with pages; a rebuild keeps its helpers.
-int TForm1::BuildModelPages(TClassDevice& device, QPoint origin, const PageSkinKeeper& keep)
+int TForm1::BuildModelPages(TClassDevice& device, QPoint origin)
 {
     auto* keyboard = dynamic_cast<TClassDevice5316*>(&device);
     if (!keyboard || !controls_)
         return 0;
     if (!PagesOf(device))
         keyboardPages_ = std::make_unique<KeyboardPages>(*keyboard, *this, *controls_);
-    return keyboardPages_->Build(origin, keep);
+    return keyboardPages_->Build(origin);
 }
 
 void TForm1::PrepareModelPage(TClassDevice& device, int index)
 {
     if (KeyboardPages* pages = PagesOf(device))
         pages->Prepare(index);
+}
+
+bool TForm1::ShowModelPage(TClassDevice& device, int index)
+{
+    const KeyboardPages* pages = PagesOf(device);
+    TSkin* skin = pages ? pages->Skin(index) : nullptr;
+    if (!skin)
+        return false;
+    if (skin->Image())
+        skin->Image()->show();
+    skin->BringToFront();
+    return true;
 }
 
 void TForm1::ModelPageShown(TClassDevice& device, int index)
@@ -58,6 +64,12 @@ void TForm1::UpdateModelPageTexts(TClassDevice& device)
 {
     if (KeyboardPages* pages = PagesOf(device))
         pages->ApplyTexts();
+}
+
+void TForm1::SetModelPageFont(TClassDevice& device, const QString& face, Charset charset)
+{
+    if (KeyboardPages* pages = PagesOf(device))
+        pages->SetFont(face, charset);
 }
 
 void TForm1::RefreshDevicePages(TClassDevice& device)

@@ -17,14 +17,14 @@ constexpr int kTextProfile = 86;
 
 void TForm1::SetLanguage(int id)
 {
-    if (id == languages_.ConfiguredLanguage())
+    if (id == shell_.Language().ConfiguredLanguage())
         return;
-    languages_.SetConfiguredLanguage(id);
-    languages_.ChooseLanguageList();
+    shell_.Language().SetConfiguredLanguage(id);
+    shell_.Language().ChooseLanguageList();
     ApplyFonts();
     ApplyLanguage();
     ShowPage(-1);
-    SaveLanguageSetting(folders_.config, id);
+    SaveLanguageSetting(ProgramFolders().config, id);
 }
 
 void TForm1::ApplyLanguage()
@@ -33,7 +33,7 @@ void TForm1::ApplyLanguage()
     RefreshProfileCaption();
     if (skin_)
         SetMainCaptions();
-    ForEachDevice([](TClassDevice& device) { device.UpdatePageTexts(); });
+    shell_.ForEachDevice([](TClassDevice& device) { device.UpdatePageTexts(); });
 }
 
 void TForm1::ApplyFonts()
@@ -42,11 +42,11 @@ void TForm1::ApplyFonts()
         QFontDatabase::removeApplicationFont(installedFontId_);
         installedFontId_ = -1;
     }
-    if (terminating_ || !languages_.HasCurrentList())
+    if (Terminating() || !shell_.Language().HasCurrentList())
         return;
     int added = -1;
-    const FontChoice choice = ChooseFontFace(languages_, QFontDatabase::families(),
-                                             folders_.resources + QStringLiteral("font/"),
+    const FontChoice choice = ChooseFontFace(shell_.Language(), QFontDatabase::families(),
+                                             ProgramFolders().resources + QStringLiteral("font/"),
                                              [&added](const QString& path) {
                                                  added = QFontDatabase::addApplicationFont(path);
                                                  return added >= 0;
@@ -58,11 +58,11 @@ void TForm1::ApplyFonts()
     QFont windowFont = font();
     windowFont.setFamily(choice.face);
     setFont(windowFont);
-    const Charset charset = languages_.LanguageCharset(choice.face);
+    const Charset charset = shell_.Language().LanguageCharset(choice.face);
     SetSkinDefaultFont(choice.face, charset);
     if (skin_)
         skin_->SetFont(choice.face, charset, true);
-    ForEachDevice([&](TClassDevice& device) { device.SetPageFont(choice.face, charset); });
+    shell_.ForEachDevice([&](TClassDevice& device) { device.SetPageFont(choice.face, charset); });
 }
 
 void TForm1::RefreshProfileCaption()

@@ -8,7 +8,8 @@ namespace j460 {
 
 void TForm1::SelectProfileOnSlot(int profile, int slot)
 {
-    TClassDevice* device = DeviceAt(slot >= 0 && slot < DeviceCount() ? slot : devices_->CurrentSlot());
+    const DeviceTable& devices = Devices();
+    TClassDevice* device = devices.DeviceAt(slot >= 0 && slot < devices.DeviceCount() ? slot : devices.CurrentSlot());
     if (!device)
         return;
     device->SelectProfile(profile < 0 ? device->CurrentProfile() : profile);
@@ -21,14 +22,14 @@ FileDialogRequest TForm1::ProfileDialogRequest(const TClassDevice& device, bool 
     request.save = save;
     request.defaultExtension = device.ProfileFileExtension();
     request.filter = QStringLiteral("%1|*%2").arg(device.ProfileFileTitle(), device.ProfileFileExtension());
-    request.folder = folders_.config;
+    request.folder = ProgramFolders().config;
     return request;
 }
 
 bool TForm1::AllDevicesAccept(const QString& path) const
 {
     bool accepted = true;
-    ForEachDevice([&](TClassDevice& device) { accepted = accepted && device.IsForeignProfilePath(path); });
+    shell_.ForEachDevice([&](TClassDevice& device) { accepted = accepted && device.IsForeignProfilePath(path); });
     return accepted;
 }
 
@@ -54,8 +55,8 @@ void TForm1::ImportProfile(int profile)
     const QString path = setup_.chooseFile(ProfileDialogRequest(*device, false));
     if (path.isEmpty() || !AllDevicesAccept(path) || !device->TransferProfileFile(true, profile, path))
         return;
-    AdoptImportedMacros(*device, macros_, profile);
-    SelectProfileOnSlot(device->CurrentProfile(), devices_->CurrentSlot());
+    AdoptImportedMacros(*device, shell_.Macros(), profile);
+    SelectProfileOnSlot(device->CurrentProfile(), Devices().CurrentSlot());
 }
 
 } // namespace j460

@@ -44,14 +44,14 @@ bool TForm1::BuildMainWindow()
         return false;
     DestroySkins();
     SkinSource source;
-    source.skinFolder = folders_.skins;
+    source.skinFolder = ProgramFolders().skins;
     source.iniName = QStringLiteral("skin_main.ini");
     source.owner = this;
     source.image = image1_;
     source.onClick = [this](TSkin& skin, const TSkinButton* control) { OnMainSkinClick(skin, control); };
     skin_ = LoadSkin(source);
     if (!skin_) {
-        devices_->SetCurrentSlot(0);
+        Devices().SetCurrentSlot(0);
         return false;
     }
     PlaceSkinWindow(*skin_, WorkArea(), true, kWhite);
@@ -59,7 +59,7 @@ bool TForm1::BuildMainWindow()
         return false;
     ApplyMainControlLooks(*skin_);
     FillProfileMenu();
-    devices_->SetCurrentSlot(0);
+    Devices().SetCurrentSlot(0);
     return true;
 }
 
@@ -76,10 +76,10 @@ bool TForm1::BuildDevicePages()
         return true;
     pageOrigin_ = image1_->pos() + QPoint(pagePos->main.rect.left, pagePos->main.rect.top);
     skin_->SetVisible(kPagePos, false);
-    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
+    for (int slot = 0; slot < Devices().DeviceCount(); ++slot) {
         QCoreApplication::processEvents();
-        TClassDevice* device = devices_->DeviceAt(slot);
-        if (!device || device->BuildPages(folders_.skins, this, pageOrigin_.x(), pageOrigin_.y()) == 0)
+        TClassDevice* device = Devices().DeviceAt(slot);
+        if (!device || device->BuildPages(ProgramFolders().skins, this, pageOrigin_.x(), pageOrigin_.y()) == 0)
             return false;
     }
     return true;
@@ -98,7 +98,7 @@ QString TForm1::FirmwareText(const TClassDevice* device) const
 {
     if (!device || !device->IsReady(false))
         return QStringLiteral("---");
-    if (!device->IsOpen() && !UpdateBusy())
+    if (!device->IsOpen() && !shell_.UpdateState().UpdateBusy())
         return QStringLiteral("(Virtual Device)");
     if (device->FirmwareVersion() >= 0)
         return FormatBcdVersion(static_cast<std::uint16_t>(device->FirmwareVersion()));
@@ -110,8 +110,8 @@ void TForm1::RefreshDeviceCaptions()
     if (!skin_)
         return;
     int available = 0;
-    for (int slot = 0; slot < devices_->DeviceCount(); ++slot)
-        available += devices_->IsSlotAvailable(true, slot) ? 1 : 0;
+    for (int slot = 0; slot < Devices().DeviceCount(); ++slot)
+        available += Devices().IsSlotAvailable(true, slot) ? 1 : 0;
     TClassDevice* device = CurrentDevice();
     const QString firmware = FirmwareText(device);
     const bool supported = !device || device->FwSupported();
@@ -126,7 +126,7 @@ void TForm1::RefreshDeviceCaptions()
         skin_->SetTextColor(QStringLiteral("Device Select Popup"), kRed, true);
     skin_->SetCaption(QStringLiteral("SW/FW Version"),
                       QStringLiteral("%1: %2, FW: %3")
-                          .arg(demo_ ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), FileVersionText(), firmware));
+                          .arg(shell_.DemoMode() ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), FileVersionText(), firmware));
     skin_->SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(firmware));
     skin_->SetTextColor(QStringLiteral("HW Version"), supported ? kWhite : kRed, true);
     skin_->SetEnabled({QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"),
@@ -135,7 +135,7 @@ void TForm1::RefreshDeviceCaptions()
     skin_->SetEnabled(QStringLiteral("Light Sync"), device && device->SupportsLightSync());
     RefreshUpdateButton();
     if (device)
-        skin_->ShowPicture(QStringLiteral("Device Image"), folders_.skins, device->DeviceImagePath());
+        skin_->ShowPicture(QStringLiteral("Device Image"), ProgramFolders().skins, device->DeviceImagePath());
     skin_->SetCaption(QStringLiteral("Not Support Caption"), supported ? QString() : TextById(kTextNotSupported));
     if (device)
         RefreshModeCaption(*device);
@@ -226,7 +226,7 @@ void TForm1::SetUpdateCount(int count)
         const auto image = [&suffix](const char* look) {
             return QStringLiteral("Main_UpdateToolButton%1_%2.bmp").arg(suffix, QLatin1String(look));
         };
-        skin_->ReplaceImages(kUpdateTool, folders_.skins, image("normal"), image("over"), image("down"), QString(),
+        skin_->ReplaceImages(kUpdateTool, ProgramFolders().skins, image("normal"), image("over"), image("down"), QString(),
                              true);
         skin_->SetCaption(kUpdateTool, count > 0 ? QString::number(count) : QString());
         if (count > 0)
@@ -251,7 +251,7 @@ void TForm1::SetMainCaptions()
     SetPageButtonCaptions();
     RefreshDeviceCaptions();
     skin_->SetCaption(QStringLiteral("SW Version"),
-                      QStringLiteral("%1\n%2").arg(demo_ ? QStringLiteral("DEMO") : QString(), FileVersionText()));
+                      QStringLiteral("%1\n%2").arg(shell_.DemoMode() ? QStringLiteral("DEMO") : QString(), FileVersionText()));
     for (const Caption& caption : kCaptions)
         skin_->SetCaption(QLatin1String(caption.control), TextById(caption.text));
     skin_->SetCaption(QStringLiteral("Web"), WebAddress());
@@ -261,30 +261,8 @@ void TForm1::MouseLeaveAll()
 {
     if (skin_)
         skin_->MouseLeave();
-    for (TSkin* page : pageSkins_)
-        page->MouseLeave();
-}
-
-void TForm1::ShowPageSkin(TSkin& skin)
-{
-    if (std::find(pageSkins_.begin(), pageSkins_.end(), &skin) == pageSkins_.end())
-        pageSkins_.push_back(&skin);
-    if (skin.Image())
-        skin.Image()->show();
-    skin.BringToFront();
-}
-
-void TForm1::SetSkinFont(TSkin& skin, const QString& face, Charset charset)
-{
-    skin.SetFont(face, charset, true);
-}
-
-void TForm1::DestroySkin(TSkin* skin)
-{
-    std::erase(pageSkins_, skin);
     if (keyboardPages_)
-        keyboardPages_->Forget(skin);
-    delete skin;
+        keyboardPages_->MouseLeave();
 }
 
 } // namespace j460

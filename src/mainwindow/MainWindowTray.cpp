@@ -2,7 +2,6 @@
 #include "mainwindow/MainWindow.h"
 
 #include "device/Clock.h"
-#include "mainwindow/LightSync.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/UiLock.h"
 #include "support/WindowHelpers.h"
@@ -22,7 +21,7 @@ void TForm1::SetTrayIcon(bool normal)
 
 void TForm1::SetTrayState(int state)
 {
-    const bool on = state < 0 ? devices_->AnyAvailable(true) : state > 0;
+    const bool on = state < 0 ? Devices().AnyAvailable(true) : state > 0;
     if (on) {
         tray_->Show();
         SetTrayIcon(true);
@@ -35,21 +34,21 @@ void TForm1::SetTrayState(int state)
 
 void TForm1::OpenMainWindow(bool show, bool force)
 {
-    if (!devicesReady_ || opening_ || !tray_->ConfigEnabled())
+    if (!shell_.DevicesReady() || opening_ || !tray_->ConfigEnabled())
         return;
     opening_ = true;
     show = show || isVisible();
     MouseLeaveAll();
-    if (devices_->AnyAvailable(false)) {
+    if (Devices().AnyAvailable(false)) {
         bool refreshedWhileVisible = false;
         if (force || !isVisible()) {
             if (!show && isVisible())
                 hide();
-            ForEachDevice([show](TClassDevice& device) { device.Resume(show); });
-            if (devices_->SelectDevice(devices_->CurrentSlot(), force))
+            shell_.ForEachDevice([show](TClassDevice& device) { device.Resume(show); });
+            if (Devices().SelectDevice(Devices().CurrentSlot(), force))
                 refreshedWhileVisible = isVisible();
             else
-                devices_->NextDevice();
+                Devices().NextDevice();
         }
         if (show) {
             QWidget::show();
@@ -59,9 +58,9 @@ void TForm1::OpenMainWindow(bool show, bool force)
                 opening_ = false;
                 return;
             }
-            devices_->SelectDevice(devices_->CurrentSlot(), false);
+            Devices().SelectDevice(Devices().CurrentSlot(), false);
         }
-        RestartTickReports(-1);
+        shell_.RestartTickReports(-1);
     }
     opening_ = false;
 }
@@ -69,9 +68,9 @@ void TForm1::OpenMainWindow(bool show, bool force)
 // False when every device went away meanwhile.
 bool TForm1::WaitForForeground()
 {
-    for (int round = 0; round < kForegroundRounds && !terminating_ && !isActiveWindow(); ++round) {
-        clock_.ProcessEventsFor(kForegroundRoundMs);
-        if (!devices_->AnyAvailable(false))
+    for (int round = 0; round < kForegroundRounds && !Terminating() && !isActiveWindow(); ++round) {
+        shell_.WaitClock().ProcessEventsFor(kForegroundRoundMs);
+        if (!Devices().AnyAvailable(false))
             return false;
     }
     return true;
@@ -83,7 +82,7 @@ void TForm1::EnableUi(bool on)
     if (!uiLock_->Change(on))
         return;
     if (!on)
-        SetAutoSwitch(false, false);
+        shell_.SetAutoSwitch(false, false);
     if (on)
         unsetCursor();
     else
@@ -91,30 +90,7 @@ void TForm1::EnableUi(bool on)
     tray_->SetEnabled(on);
     MouseLeaveAll();
     if (on)
-        SetAutoSwitch(true, false);
-}
-
-void TForm1::SetAutoSwitch(bool on, bool remember)
-{
-    if (remember)
-        autoSwitchWish_ = on;
-    autoSwitchActive_ = on && autoSwitchWish_;
-}
-
-void TForm1::RestartTickReports(int slot)
-{
-    if (ticks_)
-        ticks_->RestartTickReports(slot);
-}
-
-int TForm1::SendLightSync(const LightSyncRecord* record, int apply, int save, int group)
-{
-    return j460::SendLightSync(*devices_, record, apply, save, group);
-}
-
-std::uint32_t TForm1::LightSyncGroupsPresent() const
-{
-    return j460::LightSyncGroupsPresent(*devices_);
+        shell_.SetAutoSwitch(true, false);
 }
 
 } // namespace j460

@@ -1,7 +1,8 @@
 #include "model/ClassDevice5316.h"
 
 #include "device/HidHelpers.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
 #include "model/KeyboardCommands.h"
 
 namespace j460 {
@@ -25,16 +26,16 @@ TClassDevice5316* instance = nullptr;
 } // namespace
 
 TClassDevice5316::TClassDevice5316(const DeviceEnvironment& environment)
-    : TClassDevice(environment, kVendorId, kProductId), profiles_(Services().ConfigFolder())
+    : TClassDevice(environment, kVendorId, kProductId), profiles_(Host().ConfigFolder())
 {
     instance = this;
     SetActiveProfile(ReadActiveProfile(profiles_.ConfigFolder()));
     SetCurrentProfile(ActiveProfile());
     SetAppliedProfile(ActiveProfile());
     SetShownPage(ReadActivePage(profiles_.ConfigFolder()));
-    applyTimer_ = Services().CreateTimer(kApplyIntervalMs, [this] { OnApplyTimer(); });
-    resyncTimer_ = Services().CreateTimer(kResyncIntervalMs, [this] { OnResyncTimer(); });
-    pollTimer_ = Services().CreateTimer(kPollIntervalMs, [this] { OnPollTimer(); });
+    applyTimer_ = Host().CreateTimer(kApplyIntervalMs, [this] { OnApplyTimer(); });
+    resyncTimer_ = Host().CreateTimer(kResyncIntervalMs, [this] { OnResyncTimer(); });
+    pollTimer_ = Host().CreateTimer(kPollIntervalMs, [this] { OnPollTimer(); });
     LoadProfiles(-1);
 }
 
@@ -108,7 +109,7 @@ bool TClassDevice5316::ParseInputReport(std::uint8_t reportId, const std::uint8_
 // it only asks for the settings to be written once more at the end.
 void TClassDevice5316::TakeSettingsReport(const std::uint8_t* settings)
 {
-    if (CurrentProfile() != ActiveProfile() && !Services().MainWindowVisible())
+    if (CurrentProfile() != ActiveProfile() && !View().MainWindowVisible())
         return;
     const std::span<const std::uint8_t> reported(settings, SettingsBlock::kDataSize);
     SettingsBlock current = CurrentRecord().Settings();
@@ -120,21 +121,21 @@ void TClassDevice5316::TakeSettingsReport(const std::uint8_t* settings)
     std::ranges::copy(reported, current.Data().begin());
     current.Seal();
     CurrentRecord().SetSettings(current);
-    Services().RefreshModeCaption(*this);
-    Services().RefreshDevicePages(*this);
+    View().RefreshModeCaption(*this);
+    View().RefreshDevicePages(*this);
 }
 
 void TClassDevice5316::PostKeyAction(std::uint8_t action)
 {
     const int slot = TableSlot();
     if (slot >= 0)
-        Services().PostKeyAction(action | (static_cast<std::uintptr_t>(slot) << 8));
+        View().PostKeyAction(action | (static_cast<std::uintptr_t>(slot) << 8));
 }
 
 int TClassDevice5316::TableSlot() const
 {
-    for (int slot = 0; slot < Services().DeviceCount(); ++slot) {
-        if (Services().DeviceAt(slot) == this)
+    for (int slot = 0; slot < Host().DeviceCount(); ++slot) {
+        if (Host().DeviceAt(slot) == this)
             return slot;
     }
     return -1;
@@ -142,7 +143,7 @@ int TClassDevice5316::TableSlot() const
 
 void TClassDevice5316::OnProfileSelected(int index)
 {
-    Services().RefreshDevicePages(*this);
+    View().RefreshDevicePages(*this);
     ApplyProfileRepeat(index, false);
     if (!suppressProfileWrite_)
         ApplyLiveChange(kLiveChangeSettings);
@@ -150,27 +151,25 @@ void TClassDevice5316::OnProfileSelected(int index)
 
 int TClassDevice5316::PrepareModelPage(int index)
 {
-    Services().PrepareModelPage(*this, index);
+    View().PrepareModelPage(*this, index);
     pollTimer_->Start();
     return index;
 }
 
 void TClassDevice5316::OnPageShown(int index)
 {
-    Services().ModelPageShown(*this, index);
+    View().ModelPageShown(*this, index);
 }
 
 int TClassDevice5316::BuildPages(const QString& /*skinFolder*/, QWidget* /*mainWindow*/, int x, int y)
 {
     LoadProfiles(-1);
-    FreePageSkins();
-    return Services().BuildModelPages(*this, QPoint(x, y),
-                                      [this](int index, PageSkin skin) { SetPageSkin(index, std::move(skin)); });
+    return View().BuildModelPages(*this, QPoint(x, y));
 }
 
 void TClassDevice5316::UpdatePageTexts()
 {
-    Services().UpdateModelPageTexts(*this);
+    View().UpdateModelPageTexts(*this);
 }
 
 void TClassDevice5316::Resume(bool /*visible*/)
@@ -193,7 +192,7 @@ void TClassDevice5316::OnClosing(bool ending)
         suppressProfileWrite_ = true;
         SelectProfile(ActiveProfile());
         suppressProfileWrite_ = false;
-        Services().ClearKeyHighlights();
+        View().ClearKeyHighlights();
     }
     Resync(ending);
 }
@@ -206,16 +205,16 @@ void TClassDevice5316::CommitProfile(bool makeApplied)
 
 void TClassDevice5316::RestoreDefaults()
 {
-    Services().ClearKeyHighlights();
+    View().ClearKeyHighlights();
     profiles_.DefaultProfile(CurrentProfile());
     SaveProfiles(CurrentProfile());
     if (FwSupported()) {
-        Services().EnableUi(false);
+        View().EnableUi(false);
         if (WaitWhileBusy() && SendCommand(kCommandFactoryReset, 0) && ReadAll() && !AdoptDeviceData())
             WriteAll(false);
-        Services().EnableUi(true);
+        View().EnableUi(true);
     }
-    Services().RefreshDevicePages(*this);
+    View().RefreshDevicePages(*this);
     ApplyProfileRepeat(CurrentProfile(), false);
 }
 
@@ -238,7 +237,7 @@ void TClassDevice5316::SelectMode(int mode)
     settings.SetKeyMode(static_cast<std::uint8_t>(mode));
     settings.Seal();
     CurrentRecord().SetSettings(settings);
-    Services().RefreshDevicePages(*this);
+    View().RefreshDevicePages(*this);
     ApplyLiveChange(kLiveChangeSettings);
 }
 

@@ -2,7 +2,7 @@
 
 #include "model/ClassDevice5316.h"
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
 #include "firmware/FirmwareImage.h"
 
 namespace j460 {
@@ -62,7 +62,7 @@ void TClassDevice5316::ResetFirmwareInfo()
         SetBuiltinFirmware(offered->name, version, offered->data);
         return;
     }
-    Services().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(GetDisplayName(), offered->name));
+    Host().ShowPlainMessage(QStringLiteral("%1, \"%2\" define Error!").arg(GetDisplayName(), offered->name));
 }
 
 } // namespace j460

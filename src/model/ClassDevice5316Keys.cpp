@@ -3,7 +3,9 @@
 
 #include "model/ClassDevice5316.h"
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
+#include "device/FirmwareUpdateState.h"
 #include "model/AssignmentTemplates.h"
 #include "model/KeyList.h"
 #include "model/SettingsTables.h"
@@ -30,7 +32,7 @@ bool TClassDevice5316::ReadKeyMatrix()
 
 void TClassDevice5316::ShowKeyColourPreview(bool readAgain)
 {
-    if (!keys_.MatrixRead() || !Services().HasKeyboardPicture())
+    if (!keys_.MatrixRead() || !View().HasKeyboardPicture())
         return;
     if (readAgain) {
         keys_.ReadColours([this](std::uint8_t reportId, std::span<std::uint8_t> bytes) {
@@ -48,13 +50,14 @@ void TClassDevice5316::ShowKeyColourPreview(bool readAgain)
         overlays.push_back({kIndicatorNames[static_cast<std::size_t>(lamp)],
                             keys_.IndicatorLit(lamp) ? lit : kNoColour, kIndicatorStrength});
     }
-    Services().ShowKeyColours(overlays);
+    View().ShowKeyColours(overlays);
 }
 
 bool TClassDevice5316::PollConditionsHold() const
 {
-    const MainWindowServices& window = Services();
-    return !window.ProgramEnding() && !window.UpdateBusy() && window.CurrentDevice() == this
+    DeviceHost& host = Host();
+    const DeviceModelView& window = View();
+    return !host.ProgramEnding() && !host.UpdateState().UpdateBusy() && host.CurrentDevice() == this
         && window.HasKeyboardPicture() && window.MainWindowVisible() && !window.MainWindowMinimised()
         && window.MainWindowInForeground() && window.UiEnabled() && !window.PopupMenuOpen()
         && !window.ClickHandlerRunning() && !Busy() && !IsKeyDown(kVkLeftButton);

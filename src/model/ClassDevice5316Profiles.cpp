@@ -3,7 +3,7 @@
 
 #include "model/ClassDevice5316.h"
 
-#include "device/MainWindowServices.h"
+#include "device/DeviceViews.h"
 #include "model/KeyboardCommands.h"
 #include "platform/KeyRepeat.h"
 
@@ -56,7 +56,7 @@ bool TClassDevice5316::TransferProfileFile(bool import, int index, const QString
     if (!profiles_.ImportProfile(profile, path))
         return false;
     RefreshProfilePrograms();
-    Services().RefreshDevicePages(*this);
+    View().RefreshDevicePages(*this);
     ApplyProfileRepeat(profile, false);
     return true;
 }

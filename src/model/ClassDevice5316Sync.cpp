@@ -4,7 +4,9 @@
 #include "model/ClassDevice5316.h"
 
 #include "device/Clock.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
+#include "device/FirmwareUpdateState.h"
 #include "macro/MacroStore.h"
 #include "model/AssignmentTemplates.h"
 #include "model/KeyboardCommands.h"
@@ -88,7 +90,7 @@ bool TClassDevice5316::AdoptDeviceData()
                 continue;
             assignment.SetBlock(block);
             if (block.IsMacro())
-                Services().Macros().AdoptDeviceMacro(assignment);
+                Host().Macros().AdoptDeviceMacro(assignment);
             active.SetAssignment(mode, key, assignment);
         }
     }
@@ -102,10 +104,10 @@ void TClassDevice5316::WriteAll(bool storeActive)
     if (suspendCount_ == 0)
         SendCommand(kCommandReadSettings, 0);
     ++suspendCount_;
-    Services().ClearKeyHighlights();
+    View().ClearKeyHighlights();
     applyTimer_->Stop();
     resyncTimer_->Stop();
-    Services().EnableUi(false);
+    View().EnableUi(false);
     if (storeActive) {
         SetActiveProfile(CurrentProfile());
         WriteActiveProfileAndPage(profiles_.ConfigFolder(), ActiveProfile(), ShownPage());
@@ -129,7 +131,7 @@ void TClassDevice5316::WriteAll(bool storeActive)
     RememberActiveRepeat(); // what the files now hold is what a departing keyboard leaves behind
     liveChangeDone_ = false;
     pendingBits_ = 0;
-    Services().EnableUi(true);
+    View().EnableUi(true);
 }
 
 // The images are compared as they were read: a region whose checksum the
@@ -158,7 +160,7 @@ void TClassDevice5316::RewriteSettingsChangedOnDevice()
 {
     while (changedOnDevice_) {
         changedOnDevice_ = false;
-        if (Services().ProgramEnding() || WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings()))
+        if (Host().ProgramEnding() || WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings()))
             return;
         TransportClock().ProcessEventsFor(0);
     }
@@ -168,7 +170,7 @@ void TClassDevice5316::ApplyLiveChange(int kind)
 {
     if (!FwSupported())
         return;
-    if (Services().UpdateBusy()) {
+    if (Host().UpdateState().UpdateBusy()) {
         applyTimer_->Start();
         return;
     }
@@ -195,19 +197,19 @@ void TClassDevice5316::Resync(bool keepUi)
 {
     if (!FwSupported())
         return;
-    if (Services().UpdateBusy()) {
+    if (Host().UpdateState().UpdateBusy()) {
         applyTimer_->Start();
         return;
     }
     if (!liveChangeDone_)
         return;
     if (!keepUi)
-        Services().EnableUi(false);
+        View().EnableUi(false);
     if (WaitWhileBusy() && SendCommand(kCommandPrepareRead, 0) && !keepUi && ReadAll() && !AdoptDeviceData())
         WriteAll(false);
     pendingBits_ = 0;
     if (!keepUi)
-        Services().EnableUi(true);
+        View().EnableUi(true);
 }
 
 // A command waiting further down the stack only finishes once this returns,
@@ -215,7 +217,7 @@ void TClassDevice5316::Resync(bool keepUi)
 bool TClassDevice5316::WaitWhileBusy()
 {
     const std::uint32_t start = TransportClock().Now();
-    while (Busy() && IsOpen() && !Services().ProgramEnding()) {
+    while (Busy() && IsOpen() && !Host().ProgramEnding()) {
         if (TransportClock().Now() - start >= kBusyWaitMs) {
             qCDebug(lcModel) << "a command is still running; the keyboard is left for later";
             return false;
@@ -236,13 +238,13 @@ void TClassDevice5316::OnResyncTimer()
     resyncTimer_->Stop();
     if (!FwSupported())
         return;
-    if (Busy() || Services().UpdateBusy()) {
+    if (Busy() || Host().UpdateState().UpdateBusy()) {
         resyncTimer_->Start();
         return;
     }
     if (ReadAll() && !AdoptDeviceData())
         WriteAll(false);
-    Services().RefreshDevicePages(*this);
+    View().RefreshDevicePages(*this);
     ApplyProfileRepeat(CurrentProfile(), false);
 }
 

@@ -36,7 +36,7 @@ DeviceTable::DeviceFactory PlainFactory()
 TEST(DeviceConnection, RefreshGivesOneZeroThenMinusOneZeroAroundAnUnplug)
 {
     KeyboardRig rig;
-    rig.services.devicesReady = false; // the table stays out of it
+    rig.host.devicesReady = false; // the table stays out of it
     TClassDevice& device = rig.Device();
     EXPECT_EQ(device.RefreshConnection(), 1);
     EXPECT_EQ(device.RefreshConnection(), 0);
@@ -120,23 +120,23 @@ TEST(HotPlug, WindowOpensOnTheFirstConnectionOnlyAndHidesOnUnplug)
 {
     KeyboardRig rig;
     rig.table.OnDeviceChange();
-    EXPECT_TRUE(rig.services.calls.contains(QStringLiteral("OpenMainWindow 1 1")));
-    EXPECT_FALSE(rig.services.showOnFirstConnection);
-    EXPECT_TRUE(rig.services.calls.contains(QStringLiteral("SetShellHook 1")));
+    EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("OpenMainWindow 1 1")));
+    EXPECT_FALSE(rig.host.showOnFirstConnection);
+    EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("SetShellHook 1")));
     EXPECT_TRUE(rig.table.IsSlotAvailable(false, -1));
 
-    rig.services.calls.clear();
+    rig.host.calls.clear();
     rig.keyboard.Unplug();
     rig.Settle(); // the controller's device change reaches the table
-    EXPECT_EQ(rig.services.calls,
+    EXPECT_EQ(rig.host.calls,
               QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "CloseMainWindow", "CheckForUpdates",
                            "RefreshLightSyncDevices"}));
 
-    rig.services.calls.clear();
+    rig.host.calls.clear();
     rig.keyboard.Plug();
     rig.Settle();
-    EXPECT_TRUE(rig.services.calls.contains(QStringLiteral("OpenMainWindow 0 1")));
-    EXPECT_FALSE(rig.services.windowVisible);
+    EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("OpenMainWindow 0 1")));
+    EXPECT_FALSE(rig.host.windowVisible);
     EXPECT_TRUE(rig.Device().IsOpen());
 }
 
@@ -144,33 +144,33 @@ TEST(HotPlug, StartWithoutKeyboardLeavesTheTrayUnplugged)
 {
     KeyboardRig rig(0x0303, false);
     rig.table.OnDeviceChange();
-    EXPECT_EQ(rig.services.calls, QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "CloseMainWindow"}));
+    EXPECT_EQ(rig.host.calls, QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "CloseMainWindow"}));
     EXPECT_FALSE(rig.table.AnyAvailable(false));
 }
 
 TEST(HotPlug, EventsBeforeTheDevicesAreReadyAreIgnored)
 {
     KeyboardRig rig;
-    rig.services.devicesReady = false;
+    rig.host.devicesReady = false;
     rig.table.OnDeviceChange();
     rig.table.OnDeviceData(nullptr, 8, QByteArray(63, 1));
-    EXPECT_TRUE(rig.services.calls.isEmpty());
+    EXPECT_TRUE(rig.host.calls.isEmpty());
     EXPECT_FALSE(rig.Device().IsOpen());
 }
 
 TEST(HotPlug, DemoDeviceReportsItselfOnce)
 {
     KeyboardRig rig(0x0303, false);
-    rig.services.demo = true;
+    rig.host.demo = true;
     ASSERT_TRUE(rig.table.CreateDevices());
     rig.table.OnDeviceChange();
     EXPECT_TRUE(rig.Device().IsDemo());
     EXPECT_TRUE(rig.Device().IsReady(false));
-    EXPECT_TRUE(rig.services.calls.contains(QStringLiteral("OpenMainWindow 1 1")));
+    EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("OpenMainWindow 1 1")));
 
-    rig.services.calls.clear();
+    rig.host.calls.clear();
     rig.table.OnDeviceChange();
-    EXPECT_FALSE(rig.services.calls.contains(QStringLiteral("CheckForUpdates")));
+    EXPECT_FALSE(rig.host.calls.contains(QStringLiteral("CheckForUpdates")));
     EXPECT_FALSE(rig.Device().SendCommand(0x01, 0)); // a demo device talks to no hardware
 }
 
@@ -183,13 +183,13 @@ TEST(DeviceTableTest, CreateDevicesChecksTheCount)
         const char* message;
     };
     for (const Case& c : {Case{0, "message deviceMaxCount <= 0"}, Case{33, "message deviceMaxCount > DEVICE_MAX_COUNT!!"}}) {
-        DeviceTable table({rig.services, rig.controller, rig.clock},
+        DeviceTable table({rig.host, rig.controller, rig.clock},
                           std::vector<DeviceTable::DeviceFactory>(c.factories, PlainFactory()));
-        rig.services.calls.clear();
+        rig.host.calls.clear();
         EXPECT_FALSE(table.CreateDevices());
-        EXPECT_EQ(rig.services.calls, QStringList(QString::fromLatin1(c.message)));
+        EXPECT_EQ(rig.host.calls, QStringList(QString::fromLatin1(c.message)));
     }
-    DeviceTable failing({rig.services, rig.controller, rig.clock},
+    DeviceTable failing({rig.host, rig.controller, rig.clock},
                         {[](const DeviceEnvironment&) { return std::unique_ptr<TClassDevice>(); }});
     EXPECT_FALSE(failing.CreateDevices());
 }
@@ -197,8 +197,8 @@ TEST(DeviceTableTest, CreateDevicesChecksTheCount)
 TEST(DeviceTableTest, NavigationWrapsAndSkipsUnavailableSlots)
 {
     KeyboardRig rig;
-    rig.services.demo = true;
-    DeviceTable table({rig.services, rig.controller, rig.clock}, {PlainFactory(), PlainFactory(), PlainFactory()});
+    rig.host.demo = true;
+    DeviceTable table({rig.host, rig.controller, rig.clock}, {PlainFactory(), PlainFactory(), PlainFactory()});
     ASSERT_TRUE(table.CreateDevices());
     EXPECT_EQ(table.DeviceAt(3), nullptr);
     EXPECT_EQ(table.DeviceAt(-1), nullptr);
@@ -223,17 +223,17 @@ TEST(DeviceTableTest, NavigationWrapsAndSkipsUnavailableSlots)
 TEST(DeviceTableTest, SelectionRefreshesTheWindow)
 {
     KeyboardRig rig;
-    rig.services.demo = true;
-    DeviceTable table({rig.services, rig.controller, rig.clock}, {PlainFactory(), PlainFactory()});
+    rig.host.demo = true;
+    DeviceTable table({rig.host, rig.controller, rig.clock}, {PlainFactory(), PlainFactory()});
     ASSERT_TRUE(table.CreateDevices());
     table.DeviceAt(1)->RefreshConnection();
-    rig.services.calls.clear();
+    rig.host.calls.clear();
     ASSERT_TRUE(table.SelectDevice(1, false));
-    EXPECT_EQ(rig.services.calls, QStringList({"RebuildPageButtons", "RefreshProfileCaptions",
+    EXPECT_EQ(rig.host.calls, QStringList({"RebuildPageButtons", "RefreshProfileCaptions",
                                                "RefreshDeviceCaptions", "ShowPage"}));
-    rig.services.calls.clear();
+    rig.host.calls.clear();
     ASSERT_TRUE(table.SelectDevice(1, false));
-    EXPECT_EQ(rig.services.calls, QStringList({"RefreshProfileCaptions", "RefreshDeviceCaptions"}));
+    EXPECT_EQ(rig.host.calls, QStringList({"RefreshProfileCaptions", "RefreshDeviceCaptions"}));
 }
 
 TEST(DeviceSelection, ProfileAndPageOutOfRangeChangeNothing)
@@ -249,7 +249,7 @@ TEST(DeviceSelection, ProfileAndPageOutOfRangeChangeNothing)
     device.SelectPage(3);
     EXPECT_EQ(device.RequestedPage(), 3);
     EXPECT_EQ(device.ShownPage(), shownBefore);
-    EXPECT_FALSE(rig.services.calls.contains(QStringLiteral("ShowPageSkin")));
+    EXPECT_FALSE(rig.host.calls.contains(QStringLiteral("ShowPageSkin")));
     EXPECT_EQ(device.PageCaptionTextId(1), 88);
     EXPECT_EQ(device.PageCaptionTextId(3), -1);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeServices.h"
+#include "FakeHost.h"
 #include "TestClock.h"
 
 #include "device/DeviceTable.h"
@@ -24,7 +24,7 @@ public:
         keyboard.SetVersion(version);
         if (!plugged)
             keyboard.Unplug();
-        services.table = &table;
+        host.table = &table;
         table.ListenTo(controller, &context);
         controller.Enumerate();
         table.CreateDevices();
@@ -49,9 +49,9 @@ public:
     TestClock clock;
     sim::Keyboard keyboard{clock};
     platform::EmulatedHidController controller{keyboard};
-    FakeServices services;
+    FakeHost host;
     QObject context;
-    DeviceTable table{{services, controller, clock},
+    DeviceTable table{{host, controller, clock},
                       {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};

@@ -228,15 +228,15 @@ TEST_F(Transport, UnplugInTheMiddleOfABlockReadFailsCleanly)
 
 TEST_F(Transport, TransfersToTheDeviceBeingFlashedAreRefused)
 {
-    rig.services.firmwareTarget = &device();
-    rig.services.firmwareUpdating = true;
+    rig.host.updateState.SetFirmwareTarget(&device());
+    rig.host.updateState.SetFirmwareUpdating(true);
     std::uint8_t byte = 0;
     EXPECT_FALSE(device().SendCommand(0x01, 0));
     EXPECT_FALSE(device().ReadFeature(0x16, &byte, 1));
     EXPECT_FALSE(device().WriteFeature(0x44, &byte, 1));
     EXPECT_TRUE(rig.keyboard.SeenTransfers().empty());
 
-    rig.services.firmwareTarget = nullptr; // another device is being flashed
+    rig.host.updateState.SetFirmwareTarget(nullptr); // another device is being flashed
     EXPECT_TRUE(device().SendCommand(0x01, 0));
 }
 
@@ -256,7 +256,7 @@ TEST_F(Transport, InputReportsOfOtherDevicesAreDropped)
 TEST_F(Transport, ProgramEndingEndsTheWait)
 {
     rig.keyboard.SetFaults({.droppedAnswers = 1});
-    rig.clock.After(5, [this] { rig.services.ending = true; });
+    rig.clock.After(5, [this] { rig.host.ending = true; });
     EXPECT_FALSE(device().SendCommand(0x01, 0));
     EXPECT_LT(rig.clock.Now() - device().LastTransferTick(), 10u);
 }

@@ -87,7 +87,7 @@ TEST_F(Download, TheTestImageGoesOverInBlocksOf128AndTheKeyboardComesBackWithIts
     EXPECT_TRUE(rig.Device().IsOpen());
     EXPECT_EQ(rig.Device().FirmwareVersion(), 0x0303);
     // The reboot cleared the flag, so that the keyboard coming back was served.
-    EXPECT_FALSE(rig.keyboardRig.services.firmwareUpdating);
+    EXPECT_FALSE(rig.keyboardRig.host.updateState.FirmwareUpdating());
     EXPECT_EQ(rig.window.progressMaximum, 0x5600);
     EXPECT_EQ(rig.window.progress.size(), 2u * (0x5600 / 1024));
     EXPECT_EQ(rig.window.completions, 2);
@@ -244,7 +244,7 @@ TEST_F(Download, AKeyboardThatNeverComesBackShowsTheRestartFailure)
 TEST_F(Download, TheProgramEndingStopsTheRounds)
 {
     keyboard().Download().SetFaults({.busyPolls = 1000});
-    rig.keyboardRig.clock.After(20, [this] { rig.keyboardRig.services.ending = true; });
+    rig.keyboardRig.clock.After(20, [this] { rig.keyboardRig.host.ending = true; });
     MakeDownload().DownloadFirmware();
     EXPECT_EQ(rig.window.states, (std::vector<int>{kDeviceInitial, kDeviceInitialFailed}));
 }
@@ -303,20 +303,20 @@ TEST(DownloadRefusal, FeatureReportsOf134BytesAreRefusedBeforeAnyReport)
     ShortFeatureController controller(transfers);
     controller.Enumerate();
     TestClock clock;
-    FakeServices services;
-    TClassDevice5316 keyboard({services, controller, clock});
+    FakeHost host;
+    TClassDevice5316 keyboard({host, controller, clock});
     keyboard.UseBuildFirmware(std::nullopt);
     ASSERT_EQ(keyboard.RefreshConnection(), 1);
     // A real keyboard is offered no image when the build has none, and told nothing.
     EXPECT_TRUE(keyboard.FirmwareFileName().isEmpty());
     EXPECT_TRUE(keyboard.BuiltinImage().empty());
-    EXPECT_FALSE(services.calls.join(u' ').contains(QStringLiteral("define Error")));
+    EXPECT_FALSE(host.calls.join(u' ').contains(QStringLiteral("define Error")));
 
     const DownloadInput input;
-    FakeUpdateFlags flags(services);
+    FirmwareUpdateState& flags = host.updateState;
     RecordingWindow window;
     transfers = 0;
-    FirmwareDownload({services, controller, clock}, keyboard, input.image, &input.handshake, flags, window)
+    FirmwareDownload({host, controller, clock}, keyboard, input.image, &input.handshake, flags, window)
         .DownloadFirmware();
     EXPECT_EQ(window.states, std::vector<int>{kDeviceInitialFailed});
     EXPECT_EQ(transfers, 0);

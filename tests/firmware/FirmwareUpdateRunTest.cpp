@@ -43,17 +43,17 @@ TEST_F(UpdateRun, TheUpdateWindowsRunFlashesTheBuiltinImageWithoutAQuestion)
 {
     bool flagsSetDuringDownload = false;
     rig.window.onDownloadStarting = [&] {
-        const FakeServices& services = rig.keyboardRig.services;
-        flagsSetDuringDownload = services.firmwareTarget == &rig.Device() && services.firmwareUpdating
-                              && services.updateBusy;
+        const FirmwareUpdateState& update = rig.keyboardRig.host.updateState;
+        flagsSetDuringDownload = update.FirmwareTarget() == &rig.Device() && update.FirmwareUpdating()
+                              && update.UpdateBusy();
     };
     EXPECT_EQ(Run(false, true), FirmwareUpdateRun::kDownloaded);
     EXPECT_TRUE(rig.window.questions.isEmpty());
     EXPECT_TRUE(flagsSetDuringDownload);
     EXPECT_EQ(rig.window.states.back(), kUpdateSuccessful);
     EXPECT_EQ(rig.keyboardRig.keyboard.Version(), 0x0303);
-    const FakeServices& services = rig.keyboardRig.services;
-    EXPECT_FALSE(services.firmwareTarget || services.firmwareUpdating || services.updateBusy);
+    const FirmwareUpdateState& update = rig.keyboardRig.host.updateState;
+    EXPECT_FALSE(update.FirmwareTarget() || update.FirmwareUpdating() || update.UpdateBusy());
     EXPECT_EQ(rig.window.imageName, QString::fromLatin1(kTestFirmwareName));
     EXPECT_TRUE(rig.window.imageNameEnabled);
 }
@@ -66,7 +66,7 @@ TEST_F(UpdateRun, TheBuiltinStartAsksWithTheVersionAndDecliningTouchesNothing)
     EXPECT_EQ(rig.window.imageName, QStringLiteral("J460(V: 3.03)"));
     EXPECT_TRUE(rig.window.errors.isEmpty());
     EXPECT_TRUE(KeyboardUntouched());
-    EXPECT_EQ(rig.keyboardRig.services.firmwareTarget, nullptr);
+    EXPECT_EQ(rig.keyboardRig.host.updateState.FirmwareTarget(), nullptr);
 }
 
 TEST_F(UpdateRun, AChosenFileIsCheckedAskedAboutAndFlashed)
@@ -124,7 +124,7 @@ TEST_F(UpdateRun, NothingStartsWithoutDeviceFileOrBuiltinImage)
 
     EXPECT_TRUE(rig.window.errors.isEmpty());
     EXPECT_TRUE(rig.window.questions.isEmpty());
-    EXPECT_EQ(rig.keyboardRig.services.firmwareTarget, nullptr);
+    EXPECT_EQ(rig.keyboardRig.host.updateState.FirmwareTarget(), nullptr);
 }
 
 TEST_F(UpdateRun, MissingHandshakeValuesFailTheDeviceWithoutSendingAnything)

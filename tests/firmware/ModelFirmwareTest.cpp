@@ -16,7 +16,7 @@ protected:
         ASSERT_TRUE(rig.Device().IsOpen());
     }
     TClassDevice5316& keyboard() { return static_cast<TClassDevice5316&>(rig.Device()); }
-    bool ErrorShown() const { return rig.services.calls.join(u'\n').contains(QStringLiteral("define Error!")); }
+    bool ErrorShown() const { return rig.host.calls.join(u'\n').contains(QStringLiteral("define Error!")); }
 
     KeyboardRig rig;
     const std::vector<std::uint8_t> data = MakeTestFirmwareData();
@@ -47,12 +47,12 @@ TEST_F(ModelFirmware, TheBuildsImageComesFirstAndABadNameIsReported)
     EXPECT_FALSE(ErrorShown());
 
     for (const char* badName : {"RZ-5316-PK2741D-230301-1.01-0400-1234.hex", "J460-0303.hex"}) {
-        rig.services.calls.clear();
+        rig.host.calls.clear();
         keyboard().UseBuildFirmware(BuiltinFirmware{QString::fromLatin1(badName), data});
         keyboard().ResetFirmwareInfo();
         EXPECT_TRUE(keyboard().FirmwareFileName().isEmpty()) << badName;
         EXPECT_TRUE(keyboard().BuiltinImage().empty()) << badName;
-        EXPECT_TRUE(rig.services.calls.contains(QStringLiteral("message J460, \"%1\" define Error!").arg(badName)))
+        EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("message J460, \"%1\" define Error!").arg(badName)))
             << badName;
     }
 }

@@ -11,19 +11,6 @@
 
 namespace j460::test {
 
-// The main window's update flags, kept in the fake services the device layer reads.
-class FakeUpdateFlags final : public FirmwareUpdateFlags
-{
-public:
-    explicit FakeUpdateFlags(FakeServices& services) : services_(services) {}
-    void SetFirmwareTarget(const TClassDevice* device) override { services_.firmwareTarget = device; }
-    void SetFirmwareUpdating(bool on) override { services_.firmwareUpdating = on; }
-    void SetUpdateBusy(bool on) override { services_.updateBusy = on; }
-
-private:
-    FakeServices& services_;
-};
-
 // The update window as a run sees it: answers set by the test, everything
 // shown recorded. A test fake, so plain members.
 class RecordingWindow final : public UpdateRunWindow
@@ -80,7 +67,7 @@ public:
     }
 
     TClassDevice& Device() { return keyboardRig.Device(); }
-    DeviceEnvironment Environment() { return {keyboardRig.services, keyboardRig.controller, keyboardRig.clock}; }
+    DeviceEnvironment Environment() { return {keyboardRig.host, keyboardRig.controller, keyboardRig.clock}; }
 
     // Report 5 blocks the keyboard was sent, with the given command.
     std::vector<QByteArray> BlocksSent(std::uint8_t command) const
@@ -105,7 +92,7 @@ public:
     }
 
     KeyboardRig keyboardRig;
-    FakeUpdateFlags flags{keyboardRig.services};
+    FirmwareUpdateState& flags = keyboardRig.host.updateState;
     RecordingWindow window;
     const QString handshakeFile = QStringLiteral(J460_HANDSHAKE_FILE);
 };

@@ -1,3 +1,4 @@
+#include "macro/MacroEditSession.h"
 #include "macro/MacroStore.h"
 
 #include "support/FileIo.h"
@@ -5,13 +6,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace j460;
 
 namespace {
 
-// The editor as a list of names the store keeps in step.
+// The editor as a list of names the session keeps in step.
 class FakeEditor : public MacroEditorView
 {
 public:
@@ -54,11 +57,7 @@ AssignmentRecord Named(const QString& name, std::initializer_list<std::uint16_t>
 class MacroStoreTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        store.SetView(&editor);
-        store.LoadMacroStore(true);
-    }
+    void SetUp() override { session.LoadMacroStore(true); }
 
     QByteArray FileBytes() const
     {
@@ -76,6 +75,7 @@ protected:
     QTemporaryDir dir;
     FakeEditor editor;
     MacroStore store{dir.path() + QStringLiteral("/config/")};
+    MacroEditSession session{store, editor};
 };
 
 QByteArray EmptyStoreFile()
@@ -101,13 +101,13 @@ TEST_F(MacroStoreTest, DamagedFilesLoadEmptyAndAreRewritten)
     const QByteArray damaged[] = {good.left(30003), good + '\0', QByteArray(good).replace(100, 1, "\x7F"), tooMany};
     for (const QByteArray& bytes : damaged) {
         WriteFile(bytes);
-        store.LoadMacroStore(true);
+        session.LoadMacroStore(true);
         EXPECT_EQ(store.Count(), 0);
         EXPECT_EQ(FileBytes(), EmptyStoreFile());
     }
 
     WriteFile(good);
-    store.LoadMacroStore(true);
+    session.LoadMacroStore(true);
     EXPECT_EQ(editor.list, QStringList{QStringLiteral("Fight")});
 }
 
@@ -121,56 +121,56 @@ TEST_F(MacroStoreTest, AnUnterminatedStoredNameIsCutOnTheNextRead)
     image.Seal();
     WriteFile(QByteArray(reinterpret_cast<const char*>(image.Bytes().data()), 30004));
 
-    store.LoadMacroStore(false);
+    store.LoadMacroStore();
     EXPECT_EQ(store.MacroName(0), QStringLiteral("ABCDEFGHIJKLMNOP"));
-    store.LoadMacroStore(true);
+    session.LoadMacroStore(true);
     EXPECT_EQ(store.MacroName(0), QStringLiteral("ABCDEFGHIJKLMNO"));
     EXPECT_EQ(editor.list, QStringList{QStringLiteral("ABCDEFGHIJKLMNO")});
 }
 
 // Adds stored macros through the editor's own path, so the list follows.
-void AddStored(MacroStore& store, const QString& name, std::initializer_list<std::uint16_t> words)
+void AddStored(MacroEditSession& session, const QString& name, std::initializer_list<std::uint16_t> words)
 {
-    const int index = store.AddMacro(name);
-    store.WorkingRecord().SetBlock(Events(words));
-    store.StoreWorkingRecord(index);
+    const int index = session.AddMacro(name);
+    session.WorkingRecord().SetBlock(Events(words));
+    session.StoreWorkingRecord(index);
 }
 
 TEST_F(MacroStoreTest, ImportedNamesTakeTheNextFreeVariant)
 {
-    AddStored(store, QStringLiteral("Fight"), {1});
-    AddStored(store, QStringLiteral("Fight#1"), {2});
-    AddStored(store, QStringLiteral("LongNameOf15Chr"), {3});
+    AddStored(session, QStringLiteral("Fight"), {1});
+    AddStored(session, QStringLiteral("Fight#1"), {2});
+    AddStored(session, QStringLiteral("LongNameOf15Chr"), {3});
 
-    const int fight = store.ImportMacroRecord(Named(QStringLiteral("Fight"), {9}));
+    const int fight = session.ImportMacroRecord(Named(QStringLiteral("Fight"), {9}));
     EXPECT_EQ(fight, 3);
     EXPECT_EQ(store.MacroName(fight), QStringLiteral("Fight#2"));
     EXPECT_EQ(store.Macro(fight).Block().Event(0), EventWord(9));
 
-    const int longName = store.ImportMacroRecord(Named(QStringLiteral("LongNameOf15Chr"), {8}));
+    const int longName = session.ImportMacroRecord(Named(QStringLiteral("LongNameOf15Chr"), {8}));
     EXPECT_EQ(store.MacroName(longName), QStringLiteral("LongNameOf15C#1"));
     EXPECT_EQ(editor.list, (QStringList{QStringLiteral("Fight"), QStringLiteral("Fight#1"),
                                         QStringLiteral("LongNameOf15Chr"), QStringLiteral("Fight#2"),
                                         QStringLiteral("LongNameOf15C#1")}));
-    EXPECT_EQ(store.Selected(), longName);
+    EXPECT_EQ(session.Selected(), longName);
     EXPECT_EQ(editor.selection, longName);
 }
 
 TEST_F(MacroStoreTest, ImportKeepsTheWorkingPlaybackSettingsAndReusesAnUnnamedSlot)
 {
-    AddStored(store, QStringLiteral("A"), {1});
-    store.AddMacro(QString());
-    store.WorkingRecord().SetRepeatCount(7);
+    AddStored(session, QStringLiteral("A"), {1});
+    session.AddMacro(QString());
+    session.WorkingRecord().SetRepeatCount(7);
 
     AssignmentRecord file = Named(QStringLiteral("Imported"), {5, 6});
     file.SetRepeatCount(99);
-    const int slot = store.ImportMacroRecord(file);
+    const int slot = session.ImportMacroRecord(file);
     EXPECT_EQ(slot, 1) << "the unnamed macro's slot";
     EXPECT_EQ(store.Count(), 2);
     EXPECT_EQ(store.Macro(1).RepeatCount(), 7);
     EXPECT_TRUE(store.Macro(1).Block().SameContent(file.Block()));
 
-    const int unnamed = store.ImportMacroRecord(Named(QString(), {4}));
+    const int unnamed = session.ImportMacroRecord(Named(QString(), {4}));
     EXPECT_EQ(store.MacroName(unnamed), QStringLiteral("New-00001")) << "events kept, name given";
     EXPECT_EQ(store.Macro(unnamed).Block().Event(0), EventWord(4));
 }
@@ -179,9 +179,9 @@ TEST_F(MacroStoreTest, FullStoreRefusesNewMacros)
 {
     for (int i = 0; i < MacroStore::kMaxMacros; ++i)
         Add(QStringLiteral("m%1").arg(i), {static_cast<std::uint16_t>(i)});
-    EXPECT_EQ(store.AddMacro(QStringLiteral("x")), -1);
+    EXPECT_EQ(session.AddMacro(QStringLiteral("x")), -1);
     EXPECT_EQ(store.AddMacroWithContent(QStringLiteral("x"), AssignmentRecord::Default()), -1);
-    EXPECT_EQ(store.ImportMacroRecord(Named(QStringLiteral("x"), {1})), -1);
+    EXPECT_EQ(session.ImportMacroRecord(Named(QStringLiteral("x"), {1})), -1);
     AssignmentRecord fromKeyboard = Named(QString(), {0x7777});
     store.SaveMacroStore();
     store.AdoptDeviceMacro(fromKeyboard);
@@ -233,7 +233,7 @@ TEST_F(MacroStoreTest, KeyboardMacrosAreNamedFromTheStoreOrAdded)
     EXPECT_EQ(unknown.Name(), QStringLiteral("[00001]"));
     EXPECT_TRUE(unknown.RepeatTimes());
     EXPECT_EQ(unknown.RepeatCount(), 3);
-    store.LoadMacroStore(false);
+    store.LoadMacroStore();
     EXPECT_EQ(store.Count(), 3) << "written to the file";
     EXPECT_EQ(store.MacroName(2), QStringLiteral("[00001]"));
     EXPECT_EQ(store.Macro(2).RepeatCount(), 1) << "stored with the default settings";
@@ -262,7 +262,7 @@ TEST_F(MacroStoreTest, ImportedProfileMacrosFindTheirNameOrAVariant)
     other.SetRepeatCount(4);
     store.AdoptImportedMacro(other);
     EXPECT_EQ(other.Name(), QStringLiteral("Jump#2"));
-    store.LoadMacroStore(false);
+    store.LoadMacroStore();
     ASSERT_EQ(store.Count(), 3);
     EXPECT_EQ(store.MacroName(2), QStringLiteral("Jump#2"));
     EXPECT_EQ(store.Macro(2).RepeatCount(), 4) << "the record's playback settings go with it";
@@ -270,47 +270,47 @@ TEST_F(MacroStoreTest, ImportedProfileMacrosFindTheirNameOrAVariant)
     AssignmentRecord fresh = Named(QStringLiteral("Duck"), {5});
     store.AdoptImportedMacro(fresh);
     EXPECT_EQ(fresh.Name(), QStringLiteral("Duck"));
-    store.LoadMacroStore(false);
+    store.LoadMacroStore();
     EXPECT_EQ(store.Count(), 4);
 }
 
 TEST_F(MacroStoreTest, DeletingMovesTheSelectionToTheNewLastEntry)
 {
-    AddStored(store, QStringLiteral("A"), {1});
-    AddStored(store, QStringLiteral("B"), {2});
-    AddStored(store, QStringLiteral("C"), {3});
-    store.SelectMacro(2);
-    store.DeleteMacro(2);
-    EXPECT_EQ(store.Selected(), 1);
-    EXPECT_EQ(store.WorkingRecord().Name(), QStringLiteral("B"));
-    store.DeleteMacro(0);
+    AddStored(session, QStringLiteral("A"), {1});
+    AddStored(session, QStringLiteral("B"), {2});
+    AddStored(session, QStringLiteral("C"), {3});
+    session.SelectMacro(2);
+    session.DeleteMacro(2);
+    EXPECT_EQ(session.Selected(), 1);
+    EXPECT_EQ(session.WorkingRecord().Name(), QStringLiteral("B"));
+    session.DeleteMacro(0);
     EXPECT_EQ(editor.list, QStringList{QStringLiteral("B")});
     EXPECT_EQ(store.MacroName(0), QStringLiteral("B"));
-    EXPECT_EQ(store.Selected(), 0);
-    store.DeleteMacro(0);
-    EXPECT_EQ(store.Selected(), -1);
+    EXPECT_EQ(session.Selected(), 0);
+    session.DeleteMacro(0);
+    EXPECT_EQ(session.Selected(), -1);
     EXPECT_EQ(editor.selection, -1);
-    EXPECT_EQ(store.WorkingRecord(), AssignmentRecord::Default());
-    store.DeleteMacro(0);
+    EXPECT_EQ(session.WorkingRecord(), AssignmentRecord::Default());
+    session.DeleteMacro(0);
     EXPECT_EQ(store.Count(), 0);
 }
 
 TEST_F(MacroStoreTest, DefaultNamesTakeTheSmallestFreeNumber)
 {
     EXPECT_EQ(store.FirstFreeName("Copy-%05d", 0, 99), QStringLiteral("Copy-00000"));
-    store.AddMacro(QStringLiteral("New-00001"));
-    store.AddMacro(QString());
-    store.AddMacro(QString());
-    store.SelectMacro(2);
-    EXPECT_TRUE(store.NameUnnamedMacros(false));
+    session.AddMacro(QStringLiteral("New-00001"));
+    session.AddMacro(QString());
+    session.AddMacro(QString());
+    session.SelectMacro(2);
+    EXPECT_TRUE(session.NameUnnamedMacros(false));
     EXPECT_EQ(store.MacroName(1), QString()) << "only the selected one";
     EXPECT_EQ(store.MacroName(2), QStringLiteral("New-00002"));
-    EXPECT_EQ(store.WorkingRecord().Name(), QStringLiteral("New-00002"));
-    EXPECT_TRUE(store.NameUnnamedMacros(true));
+    EXPECT_EQ(session.WorkingRecord().Name(), QStringLiteral("New-00002"));
+    EXPECT_TRUE(session.NameUnnamedMacros(true));
     EXPECT_EQ(store.MacroName(1), QStringLiteral("New-00003"));
-    EXPECT_FALSE(store.NameUnnamedMacros(true));
-    EXPECT_FALSE(store.RenameMacro(1, QString(), false));
-    EXPECT_FALSE(store.SetNameAndStore(5, QStringLiteral("x")));
+    EXPECT_FALSE(session.NameUnnamedMacros(true));
+    EXPECT_FALSE(session.RenameMacro(1, QString(), false));
+    EXPECT_FALSE(session.SetNameAndStore(5, QStringLiteral("x")));
 }
 
 TEST_F(MacroStoreTest, MacroFilesRoundTripAndRejectDamage)
@@ -335,30 +335,68 @@ TEST_F(MacroStoreTest, MacroFilesRoundTripAndRejectDamage)
 
 TEST_F(MacroStoreTest, ExportNeedsASelectedNamedMacroWithEvents)
 {
-    EXPECT_FALSE(store.CanExportWorkingRecord(1));
-    AddStored(store, QStringLiteral("A"), {1});
-    store.SelectMacro(0);
-    EXPECT_FALSE(store.CanExportWorkingRecord(0));
-    EXPECT_TRUE(store.CanExportWorkingRecord(1));
+    EXPECT_FALSE(session.CanExportWorkingRecord(1));
+    AddStored(session, QStringLiteral("A"), {1});
+    session.SelectMacro(0);
+    EXPECT_FALSE(session.CanExportWorkingRecord(0));
+    EXPECT_TRUE(session.CanExportWorkingRecord(1));
 }
 
 TEST_F(MacroStoreTest, RefreshesWaitWhileTheEditorIsHidden)
 {
-    store.RefreshMacroEditor(false);
-    store.RefreshMacroEditor(false);
-    EXPECT_EQ(store.PendingRefreshes(), 2);
+    session.RefreshMacroEditor(false);
+    session.RefreshMacroEditor(false);
+    EXPECT_EQ(session.PendingRefreshes(), 2);
     EXPECT_EQ(editor.refreshes, 0);
-    store.RefreshMacroEditor(true);
+    session.RefreshMacroEditor(true);
     EXPECT_EQ(editor.refreshes, 1);
-    EXPECT_EQ(store.PendingRefreshes(), 0);
-    store.RefreshMacroEditor(true);
+    EXPECT_EQ(session.PendingRefreshes(), 0);
+    session.RefreshMacroEditor(true);
     EXPECT_EQ(editor.refreshes, 1) << "nothing pending";
     editor.shown = true;
-    store.RefreshMacroEditor(false);
+    session.RefreshMacroEditor(false);
     EXPECT_EQ(editor.refreshes, 2);
     editor.open = false;
-    store.RefreshMacroEditor(false);
+    session.RefreshMacroEditor(false);
     EXPECT_EQ(editor.refreshes, 2);
+}
+
+// The library outlives the editor's sessions: it adopts on its own, and tells
+// a session only while that lives.
+TEST(MacroLibraryTest, AdoptionsRefreshOnlyALiveSession)
+{
+    QTemporaryDir dir;
+    MacroStore store(dir.path() + QStringLiteral("/config/"));
+    FakeEditor editor;
+    editor.shown = true;
+
+    AssignmentRecord alone = Named(QString(), {1});
+    store.AdoptDeviceMacro(alone);
+    EXPECT_EQ(alone.Name(), QStringLiteral("[00000]")) << "no session needed";
+    {
+        MacroEditSession session(store, editor);
+        AssignmentRecord imported = Named(QStringLiteral("Jump"), {2});
+        store.AdoptImportedMacro(imported);
+        EXPECT_EQ(editor.refreshes, 1);
+    }
+    AssignmentRecord later = Named(QString(), {3});
+    store.AdoptDeviceMacro(later);
+    EXPECT_EQ(later.Name(), QStringLiteral("[00001]"));
+    EXPECT_EQ(editor.refreshes, 1) << "the gone session's editor is left alone";
+}
+
+TEST(MacroLibraryTest, AnOlderSessionLeavingKeepsTheNewerOneListening)
+{
+    QTemporaryDir dir;
+    MacroStore store(dir.path() + QStringLiteral("/config/"));
+    FakeEditor editor;
+    auto older = std::make_unique<MacroEditSession>(store, editor);
+    MacroEditSession newer(store, editor);
+    older.reset();
+
+    AssignmentRecord fromKeyboard = Named(QString(), {1});
+    store.AdoptDeviceMacro(fromKeyboard);
+    EXPECT_EQ(newer.PendingRefreshes(), 1);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ protected:
         ASSERT_NE(rig->window->ModelPages(), nullptr);
     }
 
-    TClassDevice5316& Keyboard() const { return static_cast<TClassDevice5316&>(*rig->window->Devices().DeviceAt(0)); }
+    TClassDevice5316& Keyboard() const { return static_cast<TClassDevice5316&>(*rig->shell->DeviceAt(0)); }
     TSkin& Page(int index) const { return *rig->window->ModelPages()->Skin(index); }
     const TSkinButton& Control(int page, const QString& name) const { return *Page(page).FindButton(name); }
     SettingsBlock Settings() const { return Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Settings(); }

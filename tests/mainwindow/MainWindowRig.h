@@ -59,7 +59,7 @@ public:
         keys[static_cast<std::size_t>(key)] = record;
         return true;
     }
-    void DeleteSettingsFiles() override { QFile::remove(Services().ConfigFolder() + QStringLiteral("recorder.ini")); }
+    void DeleteSettingsFiles() override { QFile::remove(Host().ConfigFolder() + QStringLiteral("recorder.ini")); }
     QString DeviceImagePath() const override { return QStringLiteral("J460/Device_Image.bmp"); }
     QString GetDisplayName() const override { return QStringLiteral("Recorder"); }
     int LightSyncGroups() const override { return 1; }
@@ -81,39 +81,41 @@ public:
     std::vector<AssignmentRecord> keys;
 };
 
-// The main window on the generated skins, with its own configuration
-// folder, instance channel and simulated keyboard in the test process.
+// The program shell and its main window on the generated skins, with their
+// own configuration folder, instance channel and simulated keyboard in the
+// test process.
 class MainWindowRig
 {
 public:
     enum class Device { Keyboard, Recorder };
 
-    using Adjust = std::function<void(MainWindowSetup&)>;
+    using Adjust = std::function<void(ShellSetup&)>;
 
     explicit MainWindowRig(QStringList arguments = {}, Device device = Device::Keyboard,
                            std::uint16_t firmware = 0x0303, const Adjust& adjust = {})
     {
         keyboard.SetVersion(firmware);
+        ShellSetup shellSetup;
+        shellSetup.folders = {QStringLiteral(J460_PROGRAM_FOLDER), QStringLiteral(J460_SKIN_FOLDER),
+                              folder.path() + QStringLiteral("/config/")};
+        shellSetup.makeHidController = [this] { return std::make_unique<platform::EmulatedHidController>(keyboard); };
+        if (device == Device::Recorder)
+            shellSetup.devices = {[](const DeviceEnvironment& e) { return std::make_unique<RecordingDevice>(e); }};
+        shellSetup.clock = &clock;
+        shellSetup.showPlainMessage = [this](const QString& text) { plainMessages << text; };
+        if (adjust)
+            adjust(shellSetup);
+        shell = std::make_unique<ProgramShell>(std::move(shellSetup));
+
         MainWindowSetup setup;
         setup.arguments = std::move(arguments);
-        setup.folders = {QStringLiteral(J460_PROGRAM_FOLDER), QStringLiteral(J460_SKIN_FOLDER),
-                         folder.path() + QStringLiteral("/config/")};
         setup.instanceName = instanceName;
-        setup.makeHidController = [this] { return std::make_unique<platform::EmulatedHidController>(keyboard); };
-        if (device == Device::Keyboard)
-            setup.devices = {[](const DeviceEnvironment& e) { return std::make_unique<TClassDevice5316>(e); }};
-        else
-            setup.devices = {[](const DeviceEnvironment& e) { return std::make_unique<RecordingDevice>(e); }};
-        setup.clock = &clock;
         setup.chooseFile = [this](const FileDialogRequest& request) {
             lastRequest = request;
             return chosenFile;
         };
-        setup.showPlainMessage = [this](const QString& text) { plainMessages << text; };
         setup.openAddress = [this](const QString& address) { openedAddresses << address; };
-        if (adjust)
-            adjust(setup);
-        window = std::make_unique<TForm1>(std::move(setup));
+        window = std::make_unique<TForm1>(*shell, std::move(setup));
     }
 
     // The rig's window after MainInitialisation, with the devices found.
@@ -129,7 +131,7 @@ public:
     TSkin& Skin() const { return *window->MainSkin(); }
     const TSkinButton& Control(const char* name) const { return *Skin().FindButton(QLatin1String(name)); }
     QString Caption(const char* name) const { return Control(name).caption; }
-    RecordingDevice& Recorder() const { return static_cast<RecordingDevice&>(*window->Devices().DeviceAt(0)); }
+    RecordingDevice& Recorder() const { return static_cast<RecordingDevice&>(*shell->DeviceAt(0)); }
     QString ConfigFile(const char* name) const { return folder.path() + QStringLiteral("/config/") + name; }
 
     // Clicks the control as the mouse would.
@@ -157,6 +159,8 @@ public:
     FileDialogRequest lastRequest;
     QStringList plainMessages;
     QStringList openedAddresses;
+    // The window goes first: it is the shell's view.
+    std::unique_ptr<ProgramShell> shell;
     std::unique_ptr<TForm1> window;
 };
 

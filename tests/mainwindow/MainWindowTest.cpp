@@ -1,6 +1,6 @@
 #include "MainWindowRig.h"
 
-#include "mainwindow/LightSync.h"
+#include "app/LightSync.h"
 #include "mainwindow/TrayIcon.h"
 #include "skin/MessageBox.h"
 #include "support/SystemHelpers.h"
@@ -26,8 +26,8 @@ TEST(MainWindowStart, StartsInTheTrayAndOpensWhenTheKeyboardIsFound)
     EXPECT_TRUE(window.Tray().MenuAttached());
     EXPECT_TRUE(window.Tray().ConfigEnabled());
     EXPECT_TRUE(window.isVisible());
-    EXPECT_TRUE(window.Ticks().IsActive());
-    EXPECT_EQ(window.Ticks().Interval(), TickTimer::kIntervalMs);
+    EXPECT_TRUE(rig->shell->Ticks().IsActive());
+    EXPECT_EQ(rig->shell->Ticks().Interval(), TickTimer::kIntervalMs);
     EXPECT_TRUE(rig->plainMessages.isEmpty());
 
     // The light sync file is made with the defaults: 50 bytes ending in the checksum F0 64.
@@ -60,7 +60,7 @@ TEST(MainWindowStart, DestroyWithoutARunningInstanceEndsAtOnceAndTouchesNothing)
 
 TEST(MainWindowStart, AMissingMainSkinIsFatal)
 {
-    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](MainWindowSetup& setup) {
+    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](ShellSetup& setup) {
         setup.folders.skins = setup.folders.config + QStringLiteral("noskins/");
     });
     EXPECT_TRUE(rig.window->Terminating());
@@ -200,7 +200,7 @@ TEST(MainWindowCommands, HelpAndWebOpenTheHelpPage)
 TEST(MainWindowCommands, ResetDefaultAsksFirst)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
-    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->window->Language());
+    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language());
     rig->window->SetOtherWindows({&box}, &box);
     QString asked;
     QTimer::singleShot(0, &box, [&] {
@@ -257,7 +257,7 @@ TEST(MainWindowTray, EnableUiNestsAndGivesEachControlItsOwnStateBack)
 TEST(MainWindowTray, TheTickWaitsASecondWhileTheWindowIsLocked)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
-    TickTimer& ticks = rig->window->Ticks();
+    TickTimer& ticks = rig->shell->Ticks();
     rig->window->EnableUi(false);
     ticks.TimerLightSyncSetTickCountTimer();
     EXPECT_EQ(ticks.Interval(), TickTimer::kRetryMs);
@@ -276,7 +276,7 @@ TEST(MainWindowLanguage, PickingALanguageRecaptionsAndRemembersIt)
     EXPECT_EQ(rig->Caption("Page1"), window.TextById(87));
     EXPECT_NE(rig->Caption("Page1"), QStringLiteral("Performance"));
     EXPECT_EQ(window.Tray().Menu()->actions().first()->text(), window.TextById(5));
-    EXPECT_EQ(LoadLanguageSetting(window.ConfigFolder()), 1);
+    EXPECT_EQ(LoadLanguageSetting(rig->shell->ConfigFolder()), 1);
 
     // The language already configured: nothing is written.
     QFile::remove(rig->ConfigFile("config_main.ini"));
@@ -312,7 +312,7 @@ TEST(MainWindowProfiles, ExportAndImportGoThroughTheDialogsAndAdoptMacros)
     EXPECT_FALSE(rig->lastRequest.save);
     EXPECT_EQ(device.transfers, QStringList({QStringLiteral("export 0 ") + rig->chosenFile,
                                              QStringLiteral("import 0 ") + rig->chosenFile}));
-    EXPECT_EQ(rig->window->Macros().Count(), 2);
+    EXPECT_EQ(rig->shell->Macros().Count(), 2);
 
     rig->chosenFile = rig->folder.path() + QStringLiteral("/own.J460"); // the device's own file
     rig->Click("Import");

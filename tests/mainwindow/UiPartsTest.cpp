@@ -50,14 +50,14 @@ TEST(LightSync, TheRecordReachesTheDevicesOfItsGroupsOnly)
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
     RecordingDevice& device = rig->Recorder();
     LightSyncRecord record = LightSyncRecord::Default();
-    EXPECT_EQ(rig->window->SendLightSync(&record, 1, 0, -1), 1); // groups 0: the keyboard leaves
+    EXPECT_EQ(rig->shell->SendLightSync(&record, 1, 0, -1), 1); // groups 0: the keyboard leaves
     record.SetDeviceGroups(1);
-    rig->window->SendLightSync(&record, 1, 0, -1);
-    rig->window->SendLightSync(nullptr, 1, 1, 0);
-    rig->window->SendLightSync(&record, 1, 0, 3); // the keyboard is not in group 3
+    rig->shell->SendLightSync(&record, 1, 0, -1);
+    rig->shell->SendLightSync(nullptr, 1, 1, 0);
+    rig->shell->SendLightSync(&record, 1, 0, 3); // the keyboard is not in group 3
     EXPECT_EQ(device.lightSyncs, QStringList({QStringLiteral("0 bytes 0 0"), QStringLiteral("48 bytes 1 0"),
                                               QStringLiteral("0 bytes 1 1")}));
-    EXPECT_EQ(rig->window->LightSyncGroupsPresent(), 1u);
+    EXPECT_EQ(rig->shell->LightSyncGroupsPresent(), 1u);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ protected:
 
 TEST_F(KeyboardModel, ConnectionReadsTheKeyboardInItsOrder)
 {
-    rig.services.keyRepeat.delay = 0;
+    rig.host.keyRepeat.delay = 0;
     Connect();
     QStringList expected = {"cmd 01", "cmd 01", "get 10", "get 11", "get 13", "get 12", "cmd 23",
                             "cmd 01", "get 14", "read 0100"};
@@ -112,7 +112,7 @@ TEST_F(KeyboardModel, ConnectionReadsTheKeyboardInItsOrder)
         expected << QStringLiteral("read %1").arg(0x300 + chunk * 1024, 4, 16, QChar(u'0'));
     EXPECT_EQ(Exchange(), expected); // a factory keyboard needs no write
     EXPECT_TRUE(model().Keys().MatrixRead());
-    EXPECT_EQ(rig.services.keyRepeat.changes, QStringList({"delay 1 saved"})); // only what differs
+    EXPECT_EQ(rig.host.keyRepeat.changes, QStringList({"delay 1 saved"})); // only what differs
     EXPECT_EQ(model().SettingsImage(), model().GetProfileRecord(0, nullptr)->Settings());
 }
 
@@ -193,11 +193,11 @@ TEST_F(KeyboardModel, LiveChangesWaitWhileACommandRuns)
     rig.clock.After(5, [this] { model().SetBrightness(2); });
     EXPECT_TRUE(model().SendCommand(0x23, 0));
     EXPECT_EQ(Exchange(), QStringList({"cmd 23"}));
-    EXPECT_TRUE(rig.services.TimerOf(kApplyTimer)->IsActive());
+    EXPECT_TRUE(rig.host.TimerOf(kApplyTimer)->IsActive());
 
     rig.keyboard.SetFaults({});
-    ASSERT_TRUE(rig.services.FireTimers(kApplyTimer));
-    EXPECT_FALSE(rig.services.TimerOf(kApplyTimer)->IsActive());
+    ASSERT_TRUE(rig.host.FireTimers(kApplyTimer));
+    EXPECT_FALSE(rig.host.TimerOf(kApplyTimer)->IsActive());
     EXPECT_EQ(Exchange(), QStringList({"cmd 23", "cmd 21", "write 0000", "cmd 22", "get 13"}));
     EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[0], 2);
     EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[1], 1);
@@ -238,18 +238,18 @@ TEST_F(KeyboardModel, BlocksReadBackAreRepairedAdoptedAndWrittenBack)
         rig.keyboard.ClearSeenTransfers();
         ASSERT_TRUE(rig.keyboard.ChangeSetting(4, 0)); // reported as 0x72
         rig.Settle();
-        ASSERT_TRUE(rig.services.FireTimers(kResyncTimer));
+        ASSERT_TRUE(rig.host.FireTimers(kResyncTimer));
         EXPECT_EQ(model().GetKeyAssignment(2, 0)->Block(), c.adopted);
         EXPECT_EQ(WritesAt(0x300 + 2 * 256), c.writtenBack ? 1 : 0);
         EXPECT_EQ(rig.keyboard.Memory().RegionValid(Region::ActionBlocks), true);
     }
     // The unknown macro went into the store under the first free number.
-    MacroStore& store = rig.services.Macros();
-    store.LoadMacroStore(false);
+    MacroStore& store = rig.host.Macros();
+    store.LoadMacroStore();
     ASSERT_EQ(store.Count(), 1);
     EXPECT_EQ(store.MacroName(0), QStringLiteral("[00000]"));
     EXPECT_EQ(model().GetKeyAssignment(2, 0)->Name(), QStringLiteral("[00000]"));
-    EXPECT_TRUE(ReadProfileFile(ProfileFilePath(rig.services.configFolder, 0))); // adopted and saved
+    EXPECT_TRUE(ReadProfileFile(ProfileFilePath(rig.host.configFolder, 0))); // adopted and saved
 }
 
 TEST_F(KeyboardModel, LaunchKeysReachTheMainWindowAsKeyActions)
@@ -264,7 +264,7 @@ TEST_F(KeyboardModel, LaunchKeysReachTheMainWindowAsKeyActions)
     ASSERT_TRUE(rig.keyboard.PressMacroKey(3));
     EXPECT_FALSE(rig.keyboard.PressMacroKey(4)) << "a key without a host action reports nothing";
     rig.Settle();
-    EXPECT_EQ(rig.services.postedKeyActions, std::vector<std::uintptr_t>({0x83}));
+    EXPECT_EQ(rig.host.postedKeyActions, std::vector<std::uintptr_t>({0x83}));
     int key = -1;
     EXPECT_EQ(model().GetKeyLaunchPath(3, key, model().ActiveProfile()), QStringLiteral("/usr/bin/game"));
     EXPECT_EQ(key, 3);
@@ -279,7 +279,7 @@ TEST_F(KeyboardModel, SettingsReportIsTakenOnlyForTheActiveProfileOrAVisibleWind
     EXPECT_EQ(model().GetProfileRecord(-1, nullptr)->Settings().BasicColour(), 5);
     EXPECT_TRUE(model().GetProfileRecord(-1, nullptr)->Settings().ChecksumValid());
 
-    rig.services.windowVisible = false;
+    rig.host.windowVisible = false;
     model().SelectProfile(1);
     rig.keyboard.ChangeSetting(2, 6);
     rig.keyboard.ReportSettings();
@@ -342,8 +342,8 @@ TEST_F(KeyboardModel, KeyColoursFollowTheKeyboardsSettings)
     rig.keyboard.SetLocks({.numLock = true});
     model().ChooseEffect(8); // "Red"
     const auto colourOf = [this](std::string_view name) {
-        const auto found = std::ranges::find(rig.services.shownColours, name, &KeyOverlay::name);
-        return found == rig.services.shownColours.end() ? std::optional<KeyOverlay>() : *found;
+        const auto found = std::ranges::find(rig.host.shownColours, name, &KeyOverlay::name);
+        return found == rig.host.shownColours.end() ? std::optional<KeyOverlay>() : *found;
     };
     ASSERT_TRUE(colourOf("KEY_A"));
     EXPECT_EQ(colourOf("KEY_A")->colour, 0x0000FFu);
@@ -364,26 +364,26 @@ TEST_F(KeyboardModel, KeyColoursFollowTheKeyboardsSettings)
 
 TEST_F(KeyboardModel, ColourPollOnlyReadsWhileTheWindowCanShowIt)
 {
-    rig.services.windowVisible = true;
+    rig.host.windowVisible = true;
     Connect();
     rig.table.SetCurrentSlot(0);
-    using Knob = std::function<void(FakeServices&)>;
+    using Knob = std::function<void(FakeHost&)>;
     const std::vector<std::pair<const char*, Knob>> blockers = {
-        {"nothing", [](FakeServices&) {}},
-        {"hidden", [](FakeServices& s) { s.windowVisible = false; }},
-        {"minimised", [](FakeServices& s) { s.minimised = true; }},
-        {"in the background", [](FakeServices& s) { s.foreground = false; }},
-        {"controls disabled", [](FakeServices& s) { s.uiEnabled = false; }},
-        {"popup open", [](FakeServices& s) { s.popupOpen = true; }},
-        {"click handler", [](FakeServices& s) { s.clickHandlerRunning = true; }},
-        {"no picture", [](FakeServices& s) { s.keyboardPicture = false; }},
-        {"updating", [](FakeServices& s) { s.updateBusy = true; }},
-        {"ending", [](FakeServices& s) { s.ending = true; }},
+        {"nothing", [](FakeHost&) {}},
+        {"hidden", [](FakeHost& s) { s.windowVisible = false; }},
+        {"minimised", [](FakeHost& s) { s.minimised = true; }},
+        {"in the background", [](FakeHost& s) { s.foreground = false; }},
+        {"controls disabled", [](FakeHost& s) { s.uiEnabled = false; }},
+        {"popup open", [](FakeHost& s) { s.popupOpen = true; }},
+        {"click handler", [](FakeHost& s) { s.clickHandlerRunning = true; }},
+        {"no picture", [](FakeHost& s) { s.keyboardPicture = false; }},
+        {"updating", [](FakeHost& s) { s.updateState.SetUpdateBusy(true); }},
+        {"ending", [](FakeHost& s) { s.ending = true; }},
     };
     for (const auto& [name, block] : blockers) {
-        FakeServices& s = rig.services;
+        FakeHost& s = rig.host;
         s.windowVisible = true, s.minimised = false, s.foreground = true, s.uiEnabled = true, s.popupOpen = false;
-        s.clickHandlerRunning = false, s.keyboardPicture = true, s.updateBusy = false, s.ending = false;
+        s.clickHandlerRunning = false, s.keyboardPicture = true, s.updateState.SetUpdateBusy(false), s.ending = false;
         block(s);
         model().PrepareModelPage(1);
         const int shows = s.colourShows;
@@ -397,7 +397,7 @@ TEST_F(KeyboardModel, ColourPollOnlyReadsWhileTheWindowCanShowIt)
 
 TEST_F(KeyboardModel, KeyRepeatIsSetOnlyWhenDifferentAndOnlyWhileUsable)
 {
-    FakeKeyRepeat& repeat = rig.services.keyRepeat;
+    FakeKeyRepeat& repeat = rig.host.keyRepeat;
     model().SetRepeatDelay(3);
     EXPECT_TRUE(repeat.changes.isEmpty()) << "no keyboard: the desktop is left alone";
 
@@ -426,12 +426,12 @@ TEST_F(KeyboardModel, KeyRepeatIsSetOnlyWhenDifferentAndOnlyWhileUsable)
 TEST_F(KeyboardModel, UnsupportedFirmwareGetsNoCommandAndNoRepeat)
 {
     KeyboardRig old(0x02FF);
-    old.services.keyRepeat.delay = 0;
+    old.host.keyRepeat.delay = 0;
     old.table.OnDeviceChange();
     EXPECT_TRUE(old.Device().IsOpen());
     EXPECT_TRUE(old.Device().SettingsRead());
     EXPECT_TRUE(old.keyboard.SeenTransfers().empty());
-    EXPECT_TRUE(old.services.keyRepeat.changes.isEmpty());
+    EXPECT_TRUE(old.host.keyRepeat.changes.isEmpty());
 }
 
 TEST_F(KeyboardModel, ARestoreResetsTheProfileAndTheKeyboard)
@@ -446,7 +446,7 @@ TEST_F(KeyboardModel, ARestoreResetsTheProfileAndTheKeyboard)
     EXPECT_EQ(Exchange().filter(QStringLiteral("cmd")).mid(0, 2), QStringList({"cmd 71", "cmd 01"}));
     EXPECT_EQ(*model().GetProfileRecord(-1, nullptr), ProfileRecord::Default(0));
     EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[2], 8);
-    EXPECT_TRUE(rig.services.uiEnabled);
+    EXPECT_TRUE(rig.host.uiEnabled);
 }
 
 TEST_F(KeyboardModel, ClosingDropsUncommittedEditsAndRereadsTheKeyboard)
@@ -460,14 +460,14 @@ TEST_F(KeyboardModel, ClosingDropsUncommittedEditsAndRereadsTheKeyboard)
     EXPECT_EQ(model().GetKeyAssignment(1, -1)->Block(), DefaultKeyActionBlock());
     EXPECT_TRUE(Saw(QStringLiteral("cmd 23")));
     EXPECT_EQ(model().GetProfileRecord(-1, nullptr)->Settings(), model().SettingsImage());
-    EXPECT_FALSE(rig.services.TimerOf(kPollTimer)->IsActive());
-    EXPECT_TRUE(rig.services.uiEnabled);
+    EXPECT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
+    EXPECT_TRUE(rig.host.uiEnabled);
 }
 
 class ModelFiles : public KeyboardModel
 {
 protected:
-    QString Path(int n) const { return ProfileFilePath(rig.services.configFolder, n); }
+    QString Path(int n) const { return ProfileFilePath(rig.host.configFolder, n); }
     QByteArray Bytes(const QString& path) const
     {
         QFile file(path);
@@ -495,7 +495,7 @@ TEST_F(ModelFiles, DamagedProfileFilesAreReplacedAndRewrittenAtStart)
 
 TEST_F(ModelFiles, ActiveProfileAndPageAreReadAtStartAndWrittenByACommit)
 {
-    WriteActiveProfileAndPage(rig.services.configFolder, 3, 1);
+    WriteActiveProfileAndPage(rig.host.configFolder, 3, 1);
     ASSERT_TRUE(rig.table.CreateDevices());
     EXPECT_EQ(model().ActiveProfile(), 3);
     EXPECT_EQ(model().CurrentProfile(), 3);
@@ -506,12 +506,12 @@ TEST_F(ModelFiles, ActiveProfileAndPageAreReadAtStartAndWrittenByACommit)
     model().CommitProfile(true);
     EXPECT_EQ(model().ActiveProfile(), 4);
     EXPECT_EQ(model().AppliedProfile(), 4);
-    EXPECT_EQ(ReadActiveProfile(rig.services.configFolder), 4);
+    EXPECT_EQ(ReadActiveProfile(rig.host.configFolder), 4);
 }
 
 TEST_F(ModelFiles, ExportThenImportIsByteIdenticalAndOwnFilesAreNotForeign)
 {
-    const QString exported = rig.services.folder.filePath(QStringLiteral("mine.J460"));
+    const QString exported = rig.host.folder.filePath(QStringLiteral("mine.J460"));
     model().GetProfileRecord(2, nullptr)->SetName(QStringLiteral("Exported"));
     ASSERT_TRUE(model().TransferProfileFile(false, 2, exported));
     const QByteArray bytes = Bytes(exported);
@@ -523,7 +523,7 @@ TEST_F(ModelFiles, ExportThenImportIsByteIdenticalAndOwnFilesAreNotForeign)
 
     ASSERT_TRUE(WriteWholeFile(exported, bytes.left(100)));
     EXPECT_FALSE(model().TransferProfileFile(true, 4, exported));
-    EXPECT_FALSE(model().TransferProfileFile(false, 2, rig.services.configFolder + QStringLiteral("no/such/dir/x.J460")));
+    EXPECT_FALSE(model().TransferProfileFile(false, 2, rig.host.configFolder + QStringLiteral("no/such/dir/x.J460")));
     EXPECT_FALSE(model().IsForeignProfilePath(Path(1)));
     EXPECT_TRUE(model().IsForeignProfilePath(exported));
 }

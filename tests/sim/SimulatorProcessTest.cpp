@@ -3,7 +3,7 @@
 
 #include "common/WaitUntil.h"
 
-#include "../device/FakeServices.h"
+#include "../device/FakeHost.h"
 
 #include "device/Clock.h"
 #include "device/DeviceTable.h"
@@ -81,13 +81,13 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
     ASSERT_TRUE(simulator->Started());
 
     platform::EmulatedHidController controller(std::make_unique<platform::SocketHidEndpoint>(socket));
-    FakeServices services;
+    FakeHost host;
     QObject context;
-    DeviceTable table({services, controller, SystemClock()},
+    DeviceTable table({host, controller, SystemClock()},
                       {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }});
-    services.table = &table;
+    host.table = &table;
     table.ListenTo(controller, &context);
     ASSERT_TRUE(table.CreateDevices());
     TClassDevice& device = *table.DeviceAt(0);
@@ -104,7 +104,7 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
 
     simulator->Stop();
     EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
-    EXPECT_TRUE(services.calls.contains(QStringLiteral("CloseMainWindow")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("CloseMainWindow")));
     EXPECT_FALSE(device.SendCommand(0x01, 0));
 
     // Started again, the keyboard comes back with the memory it kept.

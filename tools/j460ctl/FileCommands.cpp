@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 
+#include "macro/MacroEditSession.h"
 #include "macro/MacroStore.h"
 #include "model/ProfileStore.h"
 #include "support/FileIo.h"
@@ -38,7 +39,7 @@ bool LoadIntactStore(Context& context, MacroStore& store)
     case StoreState::Missing:
         return true;
     case StoreState::Intact:
-        store.LoadMacroStore(false);
+        store.LoadMacroStore();
         return true;
     case StoreState::Damaged:
         break;
@@ -98,7 +99,7 @@ int ImportMacro(Context& context, const QStringList& operands)
     MacroStore store(context.configFolder);
     if (!LoadIntactStore(context, store))
         return kFailure;
-    const int slot = store.ImportMacroRecord(*record);
+    const int slot = MacroEditSession(store).ImportMacroRecord(*record);
     if (slot < 0)
         return Fail(context, QStringLiteral("the macro store is full (%1 macros)").arg(MacroStore::kMaxMacros));
     if (!store.SaveMacroStore())

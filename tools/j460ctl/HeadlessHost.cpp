@@ -1,9 +1,8 @@
 #include "HeadlessHost.h"
 
-#include "device/EventLoopTimer.h"
+#include "device/Clock.h"
 #include "firmware/HandshakeValues.h"
 #include "model/ClassDevice5316.h"
-#include "platform/hid/HidController.h"
 
 #include <QDeadlineTimer>
 
@@ -15,46 +14,31 @@ namespace {
 constexpr int kKeyboardWaitMs = 2000;
 constexpr std::uint32_t kWaitStepMs = 20;
 
-std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
+ShellSetup HeadlessSetup(const QString& configFolder, const QStringList& hidArguments, QStringList& plainMessages)
 {
-    return std::make_unique<TClassDevice5316>(environment);
+    ShellSetup setup;
+    setup.folders = WorkOutFolders();
+    setup.folders.config = configFolder;
+    setup.hidArguments = hidArguments;
+    setup.showPlainMessage = [&plainMessages](const QString& text) { plainMessages.append(text); };
+    return setup;
 }
 
 } // namespace
 
-Languages LoadLanguages(const QString& configFolder)
-{
-    Languages languages;
-    for (int id = 0; id < kLanguageCount; ++id)
-        languages.EnableList(static_cast<LanguageId>(id));
-    languages.SetConfiguredLanguage(LoadLanguageSetting(configFolder));
-    languages.ChooseLanguageList();
-    return languages;
-}
-
 HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidArguments)
-    : configFolder_(configFolder), folders_(WorkOutFolders()), languages_(LoadLanguages(configFolder)), macros_(configFolder),
-      hid_(platform::CreateHidController(hidArguments))
+    : shell_(HeadlessSetup(configFolder, hidArguments, plainMessages_))
 {
-    devices_ = std::make_unique<DeviceTable>(Environment(), std::vector<DeviceTable::DeviceFactory>{MakeKeyboard});
-    devices_->ListenTo(*hid_, &eventContext_);
-    devices_->CreateDevices();
-}
-
-HeadlessHost::~HeadlessHost() = default;
-
-DeviceEnvironment HeadlessHost::Environment()
-{
-    return DeviceEnvironment{*this, *hid_, SystemClock()};
+    shell_.LoadLanguage();
+    shell_.CreateDeviceTable();
 }
 
 void HeadlessHost::ConnectDevices()
 {
-    hid_->Enumerate();
-    devices_->OnDeviceChange();
+    shell_.StartDevices();
     const QDeadlineTimer deadline(kKeyboardWaitMs);
     while (!KeyboardReady() && !deadline.hasExpired())
-        SystemClock().ProcessEventsFor(kWaitStepMs);
+        shell_.WaitClock().ProcessEventsFor(kWaitStepMs);
 }
 
 TClassDevice5316& HeadlessHost::Keyboard() const
@@ -69,12 +53,7 @@ bool HeadlessHost::KeyboardReady() const
 
 QString HeadlessHost::HandshakeFile() const
 {
-    return folders_.resources + QString::fromLatin1(kHandshakeFileName);
-}
-
-std::unique_ptr<DeviceTimer> HeadlessHost::CreateTimer(int intervalMs, std::function<void()> tick)
-{
-    return MakeEventLoopTimer(intervalMs, std::move(tick));
+    return shell_.ProgramFolders().resources + QString::fromLatin1(kHandshakeFileName);
 }
 
 } // namespace j460

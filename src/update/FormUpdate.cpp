@@ -1,4 +1,4 @@
-#include "app/FormUpdate.h"
+#include "update/FormUpdate.h"
 
 namespace j460 {
 

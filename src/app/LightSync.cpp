@@ -1,4 +1,4 @@
-#include "mainwindow/LightSync.h"
+#include "app/LightSync.h"
 
 #include "device/DeviceTable.h"
 #include "support/SystemHelpers.h"

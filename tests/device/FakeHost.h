@@ -1,7 +1,9 @@
 #pragma once
 
+#include "device/DeviceHost.h"
 #include "device/DeviceTable.h"
-#include "device/MainWindowServices.h"
+#include "device/DeviceViews.h"
+#include "device/FirmwareUpdateState.h"
 #include "macro/MacroStore.h"
 #include "platform/KeyRepeat.h"
 
@@ -67,36 +69,46 @@ public:
     QStringList changes;
 };
 
-// The main window as the device layer sees it, recording each reaction. It
+// The program around the devices and its windows as the device layer sees
+// them, recording each reaction in one list so that their order shows. It
 // puts a fake key repeat in place, so that no test touches the desktop's.
-class FakeServices final : public MainWindowServices
+class FakeHost final : public DeviceHost, public DeviceTableView, public DeviceModelView
 {
 public:
-    FakeServices() { platform::UseKeyRepeat(&keyRepeat); }
-    ~FakeServices() override { platform::UseKeyRepeat(nullptr); }
-    FakeServices(const FakeServices&) = delete;
-    FakeServices& operator=(const FakeServices&) = delete;
+    FakeHost() { platform::UseKeyRepeat(&keyRepeat); }
+    ~FakeHost() override { platform::UseKeyRepeat(nullptr); }
+    FakeHost(const FakeHost&) = delete;
+    FakeHost& operator=(const FakeHost&) = delete;
 
+    // DeviceHost
     QString TextById(int n) const override { return QStringLiteral("text %1").arg(n); }
-    QString SkinFolder() const override { return QStringLiteral("/skins/"); }
     QString ConfigFolder() const override { return configFolder; }
-
     bool ProgramEnding() const override { return ending; }
     bool DevicesReady() const override { return devicesReady; }
     bool DemoMode() const override { return demo; }
     bool ShowOnFirstConnection() const override { return showOnFirstConnection; }
     void ClearShowOnFirstConnection() override { showOnFirstConnection = false; }
-    bool MainWindowVisible() const override { return windowVisible; }
-
     TClassDevice* DeviceAt(int slot) const override { return table ? table->DeviceAt(slot) : nullptr; }
     int DeviceCount() const override { return table ? table->DeviceCount() : 0; }
     TClassDevice* CurrentDevice() const override { return table ? table->CurrentDevice() : nullptr; }
-
-    const TClassDevice* FirmwareTarget() const override { return firmwareTarget; }
-    bool FirmwareUpdating() const override { return firmwareUpdating; }
-    bool UpdateBusy() const override { return updateBusy; }
-
+    FirmwareUpdateState& UpdateState() override { return updateState; }
+    std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) override
+    {
+        return std::make_unique<FakeTimer>(intervalMs, std::move(tick), timers);
+    }
+    MacroStore& Macros() override
+    {
+        if (!macros)
+            macros = std::make_unique<MacroStore>(configFolder);
+        return *macros;
+    }
     void ShowPlainMessage(const QString& text) override { calls << QStringLiteral("message ") + text; }
+    void RestartTickReports() override { calls << QStringLiteral("RestartTickReports"); }
+    void SetShellHook(bool on) override { calls << QStringLiteral("SetShellHook %1").arg(on); }
+    DeviceTableView& TableView() override { return *this; }
+    DeviceModelView& ModelView() override { return *this; }
+
+    // DeviceTableView
     void RebuildPageButtons() override { calls << QStringLiteral("RebuildPageButtons"); }
     void RefreshProfileCaptions() override { calls << QStringLiteral("RefreshProfileCaptions"); }
     void RefreshDeviceCaptions() override { calls << QStringLiteral("RefreshDeviceCaptions"); }
@@ -112,34 +124,10 @@ public:
         calls << QStringLiteral("CloseMainWindow");
         windowVisible = false;
     }
-    void RestartTickReports() override { calls << QStringLiteral("RestartTickReports"); }
-    void SetShellHook(bool on) override { calls << QStringLiteral("SetShellHook %1").arg(on); }
     void CheckForUpdates() override { calls << QStringLiteral("CheckForUpdates"); }
     void RefreshLightSyncDevices() override { calls << QStringLiteral("RefreshLightSyncDevices"); }
 
-    void ShowPageSkin(TSkin& /*skin*/) override { calls << QStringLiteral("ShowPageSkin"); }
-    void SetSkinFont(TSkin& /*skin*/, const QString& face, Charset /*charset*/) override
-    {
-        calls << QStringLiteral("SetSkinFont ") + face;
-    }
-    void DestroySkin(TSkin* /*skin*/) override { calls << QStringLiteral("DestroySkin"); }
-
-    std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) override
-    {
-        return std::make_unique<FakeTimer>(intervalMs, std::move(tick), timers);
-    }
-    MacroStore& Macros() override
-    {
-        if (!macros)
-            macros = std::make_unique<MacroStore>(configFolder);
-        return *macros;
-    }
-    void EnableUi(bool on) override
-    {
-        uiEnabled = on;
-        calls << QStringLiteral("EnableUi %1").arg(on);
-    }
-    bool UiEnabled() const override { return uiEnabled; }
+    // DeviceModelView
     void RefreshDevicePages(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshDevicePages"); }
     void RefreshModeCaption(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshModeCaption"); }
     void ClearKeyHighlights() override { calls << QStringLiteral("ClearKeyHighlights"); }
@@ -150,6 +138,13 @@ public:
         ++colourShows;
     }
     void PostKeyAction(std::uintptr_t wParam) override { postedKeyActions.push_back(wParam); }
+    void EnableUi(bool on) override
+    {
+        uiEnabled = on;
+        calls << QStringLiteral("EnableUi %1").arg(on);
+    }
+    bool UiEnabled() const override { return uiEnabled; }
+    bool MainWindowVisible() const override { return windowVisible; }
     bool MainWindowMinimised() const override { return minimised; }
     bool MainWindowInForeground() const override { return foreground; }
     bool PopupMenuOpen() const override { return popupOpen; }
@@ -183,9 +178,7 @@ public:
     bool demo = false;
     bool showOnFirstConnection = true;
     bool windowVisible = false;
-    const TClassDevice* firmwareTarget = nullptr;
-    bool firmwareUpdating = false;
-    bool updateBusy = false;
+    FirmwareUpdateState updateState;
     bool uiEnabled = true;
     bool keyboardPicture = true;
     bool minimised = false;

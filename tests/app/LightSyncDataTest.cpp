@@ -1,4 +1,4 @@
-#include "mainwindow/LightSyncData.h"
+#include "app/LightSyncData.h"
 
 #include "support/FileIo.h"
 

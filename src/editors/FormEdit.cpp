@@ -1,4 +1,4 @@
-#include "app/FormEdit.h"
+#include "editors/FormEdit.h"
 
 namespace j460 {
 

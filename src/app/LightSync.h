@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/LightSyncData.h"
+#include "app/LightSyncData.h"
 
 #include <QTimer>
 

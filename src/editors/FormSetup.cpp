@@ -1,4 +1,4 @@
-#include "app/FormSetup.h"
+#include "editors/FormSetup.h"
 
 namespace j460 {
 

@@ -1,0 +1,172 @@
+#include "app/ProgramShell.h"
+
+#include "app/LightSync.h"
+#include "device/Clock.h"
+#include "device/EventLoopTimer.h"
+#include "model/ClassDevice5316.h"
+#include "platform/hid/HidController.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace j460 {
+namespace {
+
+// Files of the configuration folder that only the program's own settings use.
+constexpr const char* kSettingsFiles[] = {kMainSettingsFile, kLightSyncFile, "customDefineColor.txt", kMacroStoreFile};
+
+std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
+{
+    return std::make_unique<TClassDevice5316>(environment);
+}
+
+} // namespace
+
+ProgramShell::ProgramShell(ShellSetup setup)
+    : setup_(std::move(setup)), folders_(setup_.folders), clock_(setup_.clock ? *setup_.clock : SystemClock()),
+      macros_(folders_.config), lightSync_(folders_.config)
+{
+    if (setup_.devices.empty())
+        setup_.devices = {MakeKeyboard};
+}
+
+ProgramShell::~ProgramShell() = default;
+
+bool ProgramShell::InitialiseSettings()
+{
+    QDir().mkdir(folders_.config);
+    lightSync_.LoadLightSync();
+    LoadLanguage();
+    return CreateDeviceTable();
+}
+
+Languages LoadLanguages(const QString& configFolder)
+{
+    Languages languages;
+    for (int id = 0; id < kLanguageCount; ++id)
+        languages.EnableList(static_cast<LanguageId>(id));
+    languages.SetConfiguredLanguage(LoadLanguageSetting(configFolder));
+    languages.ChooseLanguageList();
+    return languages;
+}
+
+void ProgramShell::LoadLanguage()
+{
+    languages_ = LoadLanguages(folders_.config);
+}
+
+bool ProgramShell::CreateDeviceTable()
+{
+    hid_ = setup_.makeHidController ? setup_.makeHidController() : platform::CreateHidController(setup_.hidArguments);
+    devices_ = std::make_unique<DeviceTable>(DeviceEnvironment{*this, *hid_, clock_}, setup_.devices);
+    tableEvents_ = std::make_unique<QObject>();
+    devices_->ListenTo(*hid_, tableEvents_.get());
+    ticks_ = std::make_unique<TickTimer>(*devices_, [this] { return TickMustWait(); }, nullptr);
+    if (!devices_->CreateDevices()) {
+        ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
+        programEnding_ = true;
+        return false;
+    }
+    return true;
+}
+
+void ProgramShell::StartDevices()
+{
+    devicesReady_ = true;
+    hid_->Enumerate();
+    devices_->OnDeviceChange();
+}
+
+void ProgramShell::AttachViews(DeviceTableView* tableView, DeviceModelView* modelView)
+{
+    tableView_ = tableView ? tableView : &quietTableView_;
+    modelView_ = modelView ? modelView : &quietModelView_;
+}
+
+// A firmware update, disabled controls or a click being handled put the tick off.
+bool ProgramShell::TickMustWait()
+{
+    return updateState_.UpdateBusy() || !modelView_->UiEnabled() || modelView_->ClickHandlerRunning();
+}
+
+void ProgramShell::ForEachDevice(const std::function<void(TClassDevice&)>& action) const
+{
+    if (!devices_)
+        return;
+    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
+        if (TClassDevice* device = devices_->DeviceAt(slot))
+            action(*device);
+    }
+}
+
+int ProgramShell::SendLightSync(const LightSyncRecord* record, int apply, int save, int group)
+{
+    return j460::SendLightSync(*devices_, record, apply, save, group);
+}
+
+std::uint32_t ProgramShell::LightSyncGroupsPresent() const
+{
+    return j460::LightSyncGroupsPresent(*devices_);
+}
+
+void ProgramShell::RestartTickReports(int slot)
+{
+    if (ticks_)
+        ticks_->RestartTickReports(slot);
+}
+
+void ProgramShell::SetAutoSwitch(bool on, bool remember)
+{
+    if (remember)
+        autoSwitchWish_ = on;
+    autoSwitchActive_ = on && autoSwitchWish_;
+}
+
+void ProgramShell::Shutdown(bool deleteSettings)
+{
+    programEnding_ = true;
+    SetAutoSwitch(false, true);
+    if (ticks_)
+        ticks_->Stop();
+    if (deleteSettings)
+        DeleteAllSettings();
+    if (devices_)
+        devices_->DestroyDevices();
+}
+
+void ProgramShell::DeleteAllSettings()
+{
+    const QDir config(folders_.config);
+    for (const char* file : kSettingsFiles)
+        QFile::remove(config.filePath(QString::fromLatin1(file)));
+    ForEachDevice([](TClassDevice& device) { device.DeleteSettingsFiles(); });
+    QDir().rmdir(folders_.config);
+}
+
+TClassDevice* ProgramShell::DeviceAt(int slot) const
+{
+    return devices_ ? devices_->DeviceAt(slot) : nullptr;
+}
+
+int ProgramShell::DeviceCount() const
+{
+    return devices_ ? devices_->DeviceCount() : 0;
+}
+
+TClassDevice* ProgramShell::CurrentDevice() const
+{
+    return devices_ ? devices_->CurrentDevice() : nullptr;
+}
+
+std::unique_ptr<DeviceTimer> ProgramShell::CreateTimer(int intervalMs, std::function<void()> tick)
+{
+    return MakeEventLoopTimer(intervalMs, std::move(tick));
+}
+
+void ProgramShell::ShowPlainMessage(const QString& text)
+{
+    if (setup_.showPlainMessage)
+        setup_.showPlainMessage(text);
+}
+
+} // namespace j460
