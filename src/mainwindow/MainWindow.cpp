@@ -191,8 +191,8 @@ void TForm1::OnPrivateMessage(const PrivateMessage& message)
         break;
     default:
         if (unhandledMessages_.insert(message.number).second)
-            qCInfo(lcWindow, "private message 0x%04X has no handler; further ones are dropped silently",
-                   message.number);
+            qCWarning(lcWindow, "private message 0x%04X has no handler; it is dropped, now and later",
+                      message.number);
         break;
     }
 }

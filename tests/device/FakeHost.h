@@ -128,9 +128,6 @@ public:
     void RefreshLightSyncDevices() override { calls << QStringLiteral("RefreshLightSyncDevices"); }
 
     // DeviceModelView
-    void RefreshDevicePages(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshDevicePages"); }
-    void RefreshModeCaption(TClassDevice& /*device*/) override { calls << QStringLiteral("RefreshModeCaption"); }
-    void ClearKeyHighlights() override { calls << QStringLiteral("ClearKeyHighlights"); }
     bool HasKeyboardPicture() const override { return keyboardPicture; }
     void ShowKeyColours(std::span<const KeyOverlay> overlays) override
     {

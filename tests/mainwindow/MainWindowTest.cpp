@@ -1,6 +1,7 @@
 #include "MainWindowRig.h"
 
 #include "app/LightSync.h"
+#include "common/DebugLines.h"
 #include "mainwindow/TrayIcon.h"
 #include "skin/MessageBox.h"
 #include "support/SystemHelpers.h"
@@ -81,6 +82,19 @@ TEST(MainWindowMessages, OnlyMessagesWithTheMarkerPairAreObeyed)
     window.OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, kMessageMarkerValue});
     EXPECT_TRUE(window.Exiting());
     EXPECT_TRUE(window.DeleteOnExit());
+}
+
+TEST(MainWindowMessages, AMessageWithoutAHandlerIsLoggedOnceWithItsNumber)
+{
+    auto rig = MainWindowRig::Started({QStringLiteral("Hide")});
+    DebugLines log;
+    DebugLines::Lines().clear();
+    for (int i = 0; i < 3; ++i)
+        rig->window->OnPrivateMessage({MSG_SELECT_PROFILE, 2, 0});
+    rig->window->OnPrivateMessage({0x0500, 0, 0});
+    ASSERT_EQ(DebugLines::Lines().size(), 2);
+    EXPECT_TRUE(DebugLines::Lines()[0].contains(QStringLiteral("0x0470")));
+    EXPECT_TRUE(DebugLines::Lines()[1].contains(QStringLiteral("0x0500")));
 }
 
 TEST(MainWindowMessages, DeleteOnExitRemovesTheSettingsTheDevicesFilesAndTheEmptyFolder)

@@ -1,3 +1,4 @@
+#include "common/DebugLines.h"
 #include "platform/PointerButtons.h"
 #include "support/SystemHelpers.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace j460;
+using j460::test::DebugLines;
 
 namespace {
 
@@ -108,23 +110,6 @@ TEST(IsKeyDown, AsksThePhysicalButtonBehindTheLogicalOne)
     EXPECT_FALSE(IsKeyDown(kVkRightButton));
     platform::UsePointerButtons(nullptr);
 }
-
-// Collects the debugging lines the helpers write.
-class DebugLines
-{
-public:
-    DebugLines() { previous_ = qInstallMessageHandler(&DebugLines::Collect); }
-    ~DebugLines() { qInstallMessageHandler(previous_); }
-    static QStringList& Lines()
-    {
-        static QStringList lines;
-        return lines;
-    }
-
-private:
-    static void Collect(QtMsgType, const QMessageLogContext&, const QString& message) { Lines().append(message); }
-    QtMessageHandler previous_;
-};
 
 TEST(KolWindow_IsProcessExist, TellsRunningFromEndedAndWritesTheResult)
 {
