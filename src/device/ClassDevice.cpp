@@ -1,10 +1,10 @@
 #include "device/ClassDevice.h"
 
 #include "device/Clock.h"
-#include "device/HidHelpers.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceViews.h"
 #include "device/FirmwareUpdateState.h"
+#include "device/HidHelpers.h"
 #include "platform/hid/HidController.h"
 
 namespace j460 {

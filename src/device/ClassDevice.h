@@ -47,8 +47,9 @@ struct PageTexts
 
 // A supported device as the rest of the program sees it: its HID connection
 // and transport, identity, profile and page selection (the window owns the
-// pages' skins), and firmware facts, and the table of operations a model fills in. Every
-// operation runs on the GUI thread; transfers process events while they wait.
+// pages' skins), firmware facts, and the table of operations a model fills
+// in. Every operation runs on the GUI thread; transfers process events while
+// they wait.
 class TClassDevice
 {
 public:

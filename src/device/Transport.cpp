@@ -4,9 +4,9 @@
 #include "device/ClassDevice.h"
 
 #include "device/Clock.h"
-#include "device/HidHelpers.h"
 #include "device/DeviceHost.h"
 #include "device/FirmwareUpdateState.h"
+#include "device/HidHelpers.h"
 #include "support/Checksum.h"
 
 #include <algorithm>

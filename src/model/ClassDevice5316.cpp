@@ -1,8 +1,8 @@
 #include "model/ClassDevice5316.h"
 
-#include "device/HidHelpers.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceViews.h"
+#include "device/HidHelpers.h"
 #include "model/KeyboardCommands.h"
 
 namespace j460 {
