@@ -4,6 +4,7 @@
 #include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
 #include "skin/MessageBox.h"
+#include "support/Folders.h"
 #include "update/FormUpdate.h"
 
 #include <QApplication>
@@ -19,6 +20,9 @@ int Run(QApplication& application)
 {
     // The program lives in the tray: a hidden main window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
+    // The window class and application id desktops match with the program's launcher.
+    QApplication::setApplicationName(QString::fromLatin1(kProgramName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kProgramName));
     const QStringList arguments = application.arguments().mid(1);
     ProgramShell shell(DesktopShellSetup(arguments));
     TForm1 mainWindow(shell, ProgramSetup(arguments));

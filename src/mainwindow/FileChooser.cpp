@@ -2,6 +2,7 @@
 
 #include "device/Clock.h"
 #include "support/SystemHelpers.h"
+#include "support/WindowHelpers.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -50,6 +51,7 @@ FileChooser DesktopFileChooser(QWidget* window)
         } else {
             path = QFileDialog::getOpenFileName(guard, QString(), request.folder, filter);
         }
+        ReturnActivation(guard);
         WaitForButtonRelease(guard);
         return path;
     };

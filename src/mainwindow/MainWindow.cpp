@@ -34,6 +34,8 @@ Q_LOGGING_CATEGORY(lcWindow, "j460.window", QtWarningMsg)
 namespace {
 
 constexpr char kApplicationTitle[] = "Vaskorin J460RGB-VX";
+// Task bars and window switchers show it followed by the application title.
+constexpr char kWindowTitle[] = "J460 Config";
 
 } // namespace
 
@@ -146,7 +148,7 @@ bool TForm1::StartInstance()
         shell_.SetProgramEnding();
         return false;
     }
-    setWindowTitle(QString::fromLatin1(kInstanceName));
+    setWindowTitle(QString::fromLatin1(kWindowTitle));
     instance_->SetFindable(true);
     return true;
 }

@@ -143,6 +143,7 @@ int TClassDevice5316::TableSlot() const
 
 void TClassDevice5316::OnProfileSelected(int index)
 {
+    View().RefreshModeCaption(*this);
     View().RefreshDevicePages(*this);
     ApplyProfileRepeat(index, false);
     if (!suppressProfileWrite_)
@@ -183,18 +184,25 @@ void TClassDevice5316::Resume(bool /*visible*/)
     pollTimer_->Start();
 }
 
+// Closing without a commit takes back what reached the keyboard as live
+// changes: the committed profile goes there as a live change of its own.
+// Reading the keyboard back instead would adopt the uncommitted change into
+// the profile files.
 void TClassDevice5316::OnClosing(bool ending)
 {
     pollTimer_->Stop();
     ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, false);
-    if (!ending) {
-        LoadProfiles(-1);
-        suppressProfileWrite_ = true;
-        SelectProfile(ActiveProfile());
-        suppressProfileWrite_ = false;
-        View().ClearKeyHighlights();
+    if (ending) {
+        Resync(true);
+        return;
     }
-    Resync(ending);
+    LoadProfiles(-1);
+    suppressProfileWrite_ = !liveChangeDone_;
+    SelectProfile(ActiveProfile());
+    suppressProfileWrite_ = false;
+    View().ClearKeyHighlights();
+    // The keyboard and the read images hold the committed profile again.
+    liveChangeDone_ = false;
 }
 
 void TClassDevice5316::CommitProfile(bool makeApplied)
@@ -237,6 +245,7 @@ void TClassDevice5316::SelectMode(int mode)
     settings.SetKeyMode(static_cast<std::uint8_t>(mode));
     settings.Seal();
     CurrentRecord().SetSettings(settings);
+    View().RefreshModeCaption(*this);
     View().RefreshDevicePages(*this);
     ApplyLiveChange(kLiveChangeSettings);
 }

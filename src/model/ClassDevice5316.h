@@ -35,7 +35,7 @@ public:
     int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y) override;
     void UpdatePageTexts() override;
     void Resume(bool visible) override;
-    void OnClosing(bool ending) override;           // edits not committed are dropped and the keyboard re-read
+    void OnClosing(bool ending) override;           // edits not committed are dropped, live ones taken back
     void CommitProfile(bool makeApplied) override;  // the current profile becomes active and is written
     void RestoreDefaults() override;
     bool TransferProfileFile(bool import, int index, const QString& path) override;

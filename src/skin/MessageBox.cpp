@@ -77,6 +77,7 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     skin_->RedrawButton({}, false);
     const int result = exec();
     skin_.reset();
+    ReturnActivation(mainWindow_);
     return result;
 }
 

@@ -195,6 +195,7 @@ private:
     bool DragThumb(TSkinButton& button, QPoint point, bool down, bool active);
     void UpdateControl(TSkinButton& button, QPoint point, bool down, bool active);
     void HandleDragging(bool down, bool active);
+    bool OwnerActiveFor(bool leftPress, bool down);
     bool UpdateCapturedControl(QPoint point, bool down, bool active);
     bool UpdateAllControls(QPoint point, bool down, bool active);
     bool Dispatch(bool down, bool active);
@@ -237,6 +238,7 @@ private:
     bool selectionEnabled_ = false;
     bool dragWindow_ = true;
     bool pressSwallow_ = false;
+    bool activatingOwner_ = false; // a press asked for the owner's activation; its release counts as active
     QString maskPath_;
     QImage working_;
     int offsetX_ = 0;

@@ -55,7 +55,7 @@ void TSkinImage::paintEvent(QPaintEvent* event)
 void TSkinImage::Report(QMouseEvent* event)
 {
     if (listener_)
-        listener_(event->position().toPoint());
+        listener_(event->position().toPoint(), event->type() == QEvent::MouseButtonPress);
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)

@@ -12,7 +12,8 @@ namespace j460 {
 class TSkinImage : public QWidget
 {
 public:
-    using MouseListener = std::function<void(QPoint)>;
+    // The point, and whether the event pressed a button.
+    using MouseListener = std::function<void(QPoint, bool press)>;
 
     explicit TSkinImage(QWidget* parent = nullptr);
 

@@ -229,8 +229,9 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
     image_ = image ? image : new TSkinImage(owner_);
     image_->setEnabled(true);
     image_->setCursor(Qt::ArrowCursor);
-    image_->SetMouseListener([this](QPoint point) {
-        MouseReport(point, IsKeyDown(kVkLeftButton), owner_ && owner_->isActiveWindow());
+    image_->SetMouseListener([this](QPoint point, bool press) {
+        const bool down = IsKeyDown(kVkLeftButton);
+        MouseReport(point, down, OwnerActiveFor(press && down, down));
     });
     image_->SetPicture(working_);
     image_->move(imagePos);

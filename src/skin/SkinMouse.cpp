@@ -171,6 +171,28 @@ void TSkin::MouseReport(QPoint point, bool down, bool active)
         RestartLeaveTimer();
 }
 
+// A press on a window in the background makes it the active one and counts
+// as made on the active window, and so does everything up to its release:
+// the activation itself arrives later, and without a window manager nothing
+// else activates a window that is clicked.
+bool TSkin::OwnerActiveFor(bool leftPress, bool down)
+{
+    if (!owner_)
+        return false;
+    if (owner_->isActiveWindow()) {
+        activatingOwner_ = false;
+        return true;
+    }
+    if (leftPress) {
+        owner_->activateWindow();
+        activatingOwner_ = true;
+    }
+    const bool active = activatingOwner_;
+    if (!down)
+        activatingOwner_ = false;
+    return active;
+}
+
 void TSkin::HandleDragging(bool down, bool active)
 {
     if (!active || !down) {

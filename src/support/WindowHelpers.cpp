@@ -33,6 +33,12 @@ bool ForceForegroundWindow(QWidget* window)
     return true;
 }
 
+void ReturnActivation(QWidget* window)
+{
+    if (window && window->isVisible() && !window->isActiveWindow())
+        window->activateWindow();
+}
+
 void SetDoubleBuffered(QWidget* widget, bool on)
 {
     if (!widget)

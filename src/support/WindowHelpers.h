@@ -9,6 +9,10 @@ namespace j460 {
 // active window.
 bool ForceForegroundWindow(QWidget* window);
 
+// After a modal window closed: the window that opened it is the active one
+// again, as a window manager would make it; without one nobody else does.
+void ReturnActivation(QWidget* window);
+
 // Double buffering for the widget and every widget it holds.
 void SetDoubleBuffered(QWidget* widget, bool on);
 

@@ -20,7 +20,7 @@
 namespace j460::test {
 namespace {
 
-const QString kWindowName = QStringLiteral("^Vaskorin J460-VXR Semaphore$");
+const QString kWindowName = QStringLiteral("^J460 Config");
 
 QString Xdotool(const QStringList& arguments)
 {

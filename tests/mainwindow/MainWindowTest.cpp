@@ -22,7 +22,7 @@ TEST(MainWindowStart, StartsInTheTrayAndOpensWhenTheKeyboardIsFound)
     auto rig = MainWindowRig::Started();
     TForm1& window = *rig->window;
     EXPECT_FALSE(window.Terminating());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vaskorin J460-VXR Semaphore"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("J460 Config"));
     EXPECT_TRUE(window.Tray().IsShown());
     EXPECT_TRUE(window.Tray().MenuAttached());
     EXPECT_TRUE(window.Tray().ConfigEnabled());
@@ -157,6 +157,18 @@ TEST(MainWindowCaptions, TheKeyboardsVersionsAndModes)
     EXPECT_EQ(rig->Caption("Apply"), QStringLiteral("SAVE"));
     EXPECT_EQ(rig->Caption("Web"), WebAddress());
     EXPECT_EQ(rig->Control("HW Version").looks[kLookNormal].colour, kWhite);
+}
+
+TEST(MainWindowCaptions, TheModeCaptionFollowsTheModeAndTheProfile)
+{
+    auto rig = MainWindowRig::Started();
+    TClassDevice& keyboard = *rig->window->CurrentDevice();
+    keyboard.SelectMode(2);
+    EXPECT_EQ(rig->Caption("Mode Select"), QStringLiteral("MODE3"));
+    keyboard.SelectProfile(1); // another profile, in its own mode
+    EXPECT_EQ(rig->Caption("Mode Select"), QStringLiteral("MODE1"));
+    keyboard.SelectProfile(0);
+    EXPECT_EQ(rig->Caption("Mode Select"), QStringLiteral("MODE3"));
 }
 
 TEST(MainWindowCaptions, DemoModeShowsTheVirtualDevice)

@@ -449,21 +449,6 @@ TEST_F(KeyboardModel, ARestoreResetsTheProfileAndTheKeyboard)
     EXPECT_TRUE(rig.host.uiEnabled);
 }
 
-TEST_F(KeyboardModel, ClosingDropsUncommittedEditsAndRereadsTheKeyboard)
-{
-    Connect();
-    model().SetBasicColour(2); // sent live
-    GiveKeyBlock(1, TemplateBlock(Item("Copy")));
-    ASSERT_EQ(rig.keyboard.Memory().SettingsRegion()[2], 2);
-    rig.keyboard.ClearSeenTransfers();
-    model().OnClosing(false);
-    EXPECT_EQ(model().GetKeyAssignment(1, -1)->Block(), DefaultKeyActionBlock());
-    EXPECT_TRUE(Saw(QStringLiteral("cmd 23")));
-    EXPECT_EQ(model().GetProfileRecord(-1, nullptr)->Settings(), model().SettingsImage());
-    EXPECT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
-    EXPECT_TRUE(rig.host.uiEnabled);
-}
-
 class ModelFiles : public KeyboardModel
 {
 protected:
@@ -474,6 +459,37 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
+
+// Cancel and Reset: the committed profile goes back to the keyboard as a live
+// change; reading the keyboard back would carry the dropped change into the files.
+TEST_F(ModelFiles, ClosingTakesBackLiveChangesAndLeavesTheFiles)
+{
+    Connect();
+    const std::uint8_t committedColour = rig.keyboard.Memory().SettingsRegion()[2];
+    std::vector<QByteArray> files;
+    for (int n = 0; n < TClassDevice::kProfileCount; ++n)
+        files.push_back(Bytes(Path(n)));
+    model().SetBasicColour(committedColour == 2 ? 3 : 2); // sent live
+    GiveKeyBlock(1, TemplateBlock(Item("Copy")));
+    ASSERT_NE(rig.keyboard.Memory().SettingsRegion()[2], committedColour);
+    rig.keyboard.ClearSeenTransfers();
+
+    model().OnClosing(false);
+    EXPECT_EQ(model().GetKeyAssignment(1, -1)->Block(), DefaultKeyActionBlock());
+    EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[2], committedColour);
+    EXPECT_EQ(Exchange().filter(QStringLiteral("cmd")), QStringList({"cmd 21", "cmd 22"}));
+    EXPECT_FALSE(Saw(QStringLiteral("read 0000")) || Saw(QStringLiteral("read 0100")));
+    for (int n = 0; n < TClassDevice::kProfileCount; ++n)
+        EXPECT_EQ(Bytes(Path(n)), files[static_cast<std::size_t>(n)]) << "profile " << n;
+    EXPECT_EQ(model().GetProfileRecord(-1, nullptr)->Settings(), model().SettingsImage());
+    EXPECT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
+    EXPECT_TRUE(rig.host.uiEnabled);
+
+    // Nothing live to take back: the keyboard hears nothing.
+    rig.keyboard.ClearSeenTransfers();
+    model().OnClosing(false);
+    EXPECT_TRUE(Exchange().isEmpty());
+}
 
 TEST_F(ModelFiles, DamagedProfileFilesAreReplacedAndRewrittenAtStart)
 {

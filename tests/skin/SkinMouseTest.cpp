@@ -1,12 +1,14 @@
 #include "SkinFixture.h"
 
 #include "platform/ModifierKeys.h"
+#include "platform/PointerButtons.h"
 #include "skin/ActionDepth.h"
 #include "skin/BalloonHint.h"
 #include "skin/PrivateMessageEvent.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 
 namespace j460::test {
@@ -174,6 +176,42 @@ TEST_F(SkinMouseTest, InactiveWindowDoesNotHover)
     EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.hot);
     EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour);
     EXPECT_FALSE(window->Skin()->IsLeaveTimerActive());
+}
+
+// The left button as the mouse events of a test leave it.
+class LeftButton final : public platform::PointerButtons
+{
+public:
+    LeftButton() { platform::UsePointerButtons(this); }
+    ~LeftButton() override { platform::UsePointerButtons(nullptr); }
+    bool ButtonsSwapped() const override { return false; }
+    bool PhysicalButtonDown(platform::MouseButton button) const override
+    {
+        return button == platform::MouseButton::Left && down;
+    }
+    bool down = false;
+};
+
+// Without a window manager a clicked window is activated only after its
+// press arrives; the click must not be lost to that.
+TEST_F(SkinMouseTest, APressOnAWindowInTheBackgroundActivatesItAndClicks)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    ASSERT_FALSE(window->Window().isActiveWindow());
+    LeftButton left;
+    const auto send = [&](QEvent::Type type, bool down) {
+        left.down = down;
+        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->Skin()->Image(), &event);
+    };
+    send(QEvent::MouseMove, false);
+    EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.hot); // hovering alone changes nothing
+    send(QEvent::MouseButtonPress, true);
+    send(QEvent::MouseButtonRelease, false);
+    EXPECT_EQ(window->Clicks(), std::vector<QString>{"Btn"});
+    send(QEvent::MouseMove, false);
+    EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.hot); // still in the background
 }
 
 TEST_F(SkinMouseTest, HoverStartsTheLeaveTimerAndLeavingRestoresTheLook)
