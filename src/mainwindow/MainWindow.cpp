@@ -58,7 +58,7 @@ MainWindowSetup ProgramSetup(const QStringList& arguments)
     MainWindowSetup setup;
     setup.arguments = arguments;
     setup.instanceName = QString::fromLatin1(kInstanceName);
-    setup.openAddress = [](const QString& address) { QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
+    setup.openAddress = [](const QString& address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
     return setup;
 }
 

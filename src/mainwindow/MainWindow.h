@@ -41,7 +41,7 @@ struct MainWindowSetup
     QStringList arguments;             // after the program's name
     QString instanceName;              // the single-instance channel's name
     FileChooser chooseFile;            // open and save dialogs
-    std::function<void(const QString&)> openAddress; // "Help" and "Web"
+    std::function<bool(const QString&)> openAddress; // "Help" and "Web"; false when nothing opened it
 };
 
 // The defaults of this run: the folders, the HID controller of the

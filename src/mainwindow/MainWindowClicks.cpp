@@ -1,6 +1,7 @@
 // What the controls of the main skin do when clicked.
 #include "mainwindow/MainWindow.h"
 
+#include "i18n/DesktopTexts.h"
 #include "mainwindow/MainSkinLooks.h"
 #include "mainwindow/PopupMenus.h"
 #include "skin/MessageBox.h"
@@ -86,10 +87,14 @@ void TForm1::ApplyClicked()
     CommitAll();
 }
 
+// Without a browser the desktop only complains on the terminal; the user is told here.
 void TForm1::HelpClicked()
 {
-    if (setup_.openAddress)
-        setup_.openAddress(WebAddress());
+    if (!setup_.openAddress || setup_.openAddress(WebAddress()) || !messageBox_)
+        return;
+    messageBox_->ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
+                                DesktopTextOf(shell_.Language(), DesktopText::NoProgramOpensAddress).arg(WebAddress()),
+                                QString(), QString());
 }
 
 void TForm1::LanguageClicked()

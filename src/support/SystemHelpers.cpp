@@ -5,7 +5,7 @@
 #include "support/Version.h"
 
 #include <QCoreApplication>
-#include <QDebug>
+#include <QLoggingCategory>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -71,9 +71,12 @@ std::uint32_t TickCount()
     return static_cast<std::uint32_t>(now.msecsSinceReference());
 }
 
+// Off unless asked for: QT_LOGGING_RULES="j460.debugline=true".
+Q_LOGGING_CATEGORY(lcDebugOutput, "j460.debugline", QtWarningMsg)
+
 void OutputDebugLine(const QString& line)
 {
-    qDebug().noquote() << line;
+    qCDebug(lcDebugOutput).noquote() << line;
 }
 
 void RestartTimer(QTimer* timer, bool force)

@@ -1,3 +1,4 @@
+#include "i18n/DesktopTexts.h"
 #include "i18n/TextTables.h"
 
 #include <QRegularExpression>
@@ -55,6 +56,20 @@ TEST(TextTables, ChineseListsTranslateTheVisibleEntries)
             sameAsEnglish += Text(*list, n) == Text(kEnglishTexts, n);
         EXPECT_LT(sameAsEnglish, 20) << "most entries carry a translation";
         EXPECT_TRUE(Text(*list, 222).endsWith(QChar(0x2026)));
+    }
+}
+
+TEST(DesktopTexts, EveryLanguageSaysEachInItsOwnWordsWithTheAddress)
+{
+    QStringList seen;
+    for (int id = 0; id < kLanguageCount; ++id) {
+        Languages languages;
+        languages.SetConfiguredLanguage(id);
+        languages.ChooseLanguageList();
+        const QString text = DesktopTextOf(languages, DesktopText::NoProgramOpensAddress);
+        EXPECT_TRUE(text.contains(QStringLiteral("%1"))) << id;
+        EXPECT_FALSE(seen.contains(text)) << id;
+        seen << text;
     }
 }
 

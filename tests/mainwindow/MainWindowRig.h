@@ -114,7 +114,10 @@ public:
             lastRequest = request;
             return chosenFile;
         };
-        setup.openAddress = [this](const QString& address) { openedAddresses << address; };
+        setup.openAddress = [this](const QString& address) {
+            openedAddresses << address;
+            return addressOpens;
+        };
         window = std::make_unique<TForm1>(*shell, std::move(setup));
     }
 
@@ -159,6 +162,7 @@ public:
     FileDialogRequest lastRequest;
     QStringList plainMessages;
     QStringList openedAddresses;
+    bool addressOpens = true; // a browser takes the address
     // The window goes first: it is the shell's view.
     std::unique_ptr<ProgramShell> shell;
     std::unique_ptr<TForm1> window;

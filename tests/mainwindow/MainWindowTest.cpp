@@ -223,6 +223,21 @@ TEST(MainWindowCommands, HelpAndWebOpenTheHelpPage)
     EXPECT_EQ(rig->openedAddresses, QStringList({WebAddress(), WebAddress()}));
 }
 
+TEST(MainWindowCommands, AnAddressNothingOpensIsSaidInTheMessageBox)
+{
+    auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
+    rig->addressOpens = false;
+    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language());
+    rig->window->SetOtherWindows({&box}, &box);
+    QString said;
+    QTimer::singleShot(0, &box, [&] {
+        said = box.Skin()->FindButton(QStringLiteral("Caption Message"))->caption;
+        box.reject();
+    });
+    rig->Click("Help");
+    EXPECT_EQ(said, QStringLiteral("No program on this computer could open %1.").arg(WebAddress()));
+}
+
 TEST(MainWindowCommands, ResetDefaultAsksFirst)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);

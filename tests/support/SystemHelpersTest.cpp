@@ -4,7 +4,9 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <array>
@@ -115,6 +117,10 @@ TEST(KolWindow_IsProcessExist, TellsRunningFromEndedAndWritesTheResult)
 {
     DebugLines debug;
     DebugLines::Lines().clear();
+    KolWindow_IsProcessExist(platform::ProcessHandle(), 0);
+    EXPECT_TRUE(DebugLines::Lines().isEmpty()) << "debug lines are off unless asked for";
+    QLoggingCategory::setFilterRules(QStringLiteral("j460.debugline=true"));
+    const auto rulesBack = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
 
     QProcess sleeper;
     sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "i18n/Language.h"
+
+#include <QString>
+
+namespace j460 {
+
+// What the program has to say on a Linux desktop beyond the text table, in
+// the table's three languages.
+enum class DesktopText : int {
+    NoProgramOpensAddress, // %1: the address
+    Count,
+};
+
+// The text in the current list's language; English without a list.
+QString DesktopTextOf(const Languages& languages, DesktopText text);
+
+} // namespace j460
