@@ -20,6 +20,8 @@ constexpr int kOverlayStrength = 100;
 constexpr int kTextRepeatDelay = 95;
 constexpr int kTextRepeatSpeed = 100;
 constexpr int kRepeatTestChars = 256;
+constexpr int kFieldFrame = 1;   // the frame the skins draw around a field
+constexpr int kFieldPadding = 6; // between a field's frame and its text
 
 struct Caption
 {
@@ -47,6 +49,19 @@ constexpr Caption kAssignmentCaptions[] = {
     {"G Mode Option Dis Alt_Tab", 120},   {"G Mode Option Dis Alt_F4", 121},   {"G Mode Option Dis Shift_Tab", 122},
     {"G Mode Option Dis win", 123},       {"G Mode Option Swap WASD", 176},
 };
+
+// The captions under a track bar's far end: their rectangles end with the
+// track, and the text keeps to the right so that it ends there in every language.
+constexpr const char* kTrackEndCaptions[] = {"Fast Caption", "Repeat Speed Fast Caption", "Brightness Light Caption",
+                                              "Speed Fast Caption"};
+
+void AlignTrackEndCaptions(TSkin& skin)
+{
+    for (const char* name : kTrackEndCaptions) {
+        if (const TSkinButton* label = skin.FindButton(QLatin1String(name)))
+            skin.SetLabel(label, label->caption, 1, label->looks, !label->enabled, label->multiLine, label->autoFit);
+    }
+}
 
 void SetCaptions(TSkin* skin, std::span<const Caption> captions, const std::function<QString(int)>& text)
 {
@@ -93,7 +108,7 @@ bool KeyboardPages::PageShown(int index) const
 
 TSkin* KeyboardPages::Skin(int index) const
 {
-    return index >= 0 && index < kSkinCount ? skins_[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < kKeyboardPicture ? skins_[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
 void KeyboardPages::MouseLeave()
@@ -165,6 +180,8 @@ int KeyboardPages::Build(QPoint origin)
     SetUpPerformancePage();
     SetUpBacklightPage();
     SetUpAssignmentPage();
+    for (int page : {kPerformance, kBacklight})
+        AlignTrackEndCaptions(*Skin(page));
     if (const TSkinButton* place = Skin(kBacklight)->FindButton(QStringLiteral("Keyboard Pos"))) {
         const QPoint at = origin + QPoint(place->main.rect.left, place->main.rect.top);
         LoadPage(QStringLiteral("J460/skin_keyboard.ini"), at, kKeyboardPicture);
@@ -243,9 +260,10 @@ void KeyboardPages::SetAllKeys(bool enabled)
         Picture()->SetEnabled(ControlName(key), enabled);
 }
 
+// A page that does not exist is not shown: the keys stay as the shown page has them.
 void KeyboardPages::Prepare(int index)
 {
-    if (!Picture())
+    if (!Picture() || !Skin(index))
         return;
     Picture()->SetSelectionMode(false);
     ClearKeyHighlights();
@@ -343,11 +361,20 @@ void KeyboardPages::OnPerformanceControl(const TSkinButton& control)
     RefreshRepeat();
 }
 
+// The edit fills the skin's field inside its frame, on the field's own colour,
+// with its text kept off the edges.
 void KeyboardPages::PlaceRepeatTestField()
 {
     repeatTestEdit_->clear();
-    ControlPlacer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString())
-        .PlaceControl(Skin(kPerformance), QStringLiteral("Repeat Delay Test"), repeatTestEdit_, false);
+    TSkin* page = Skin(kPerformance);
+    const QString name = QStringLiteral("Repeat Delay Test");
+    const ControlPlacer placer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString());
+    if (!placer.PlaceControlAtPixelColor(page, name, repeatTestEdit_, kFieldFrame, kFieldFrame, false))
+        return;
+    const QPoint at = page->Image() ? page->Image()->pos() : QPoint();
+    const QRect field = page->FindButton(name)->main.rect.ToQRect().translated(at);
+    repeatTestEdit_->setGeometry(field.adjusted(kFieldFrame, kFieldFrame, -kFieldFrame, -kFieldFrame));
+    repeatTestEdit_->setTextMargins(kFieldPadding, 0, kFieldPadding, 0);
 }
 
 } // namespace j460

@@ -50,8 +50,11 @@ public:
     void MouseLeave();
     void SetFont(const QString& face, Charset charset);
     const TClassDevice5316& Device() const { return device_; }
-    // A page's skin, or the keyboard picture's; none when not built.
+    // A page's skin; none for any other index (the keyboard picture is no
+    // page) and before Build.
     TSkin* Skin(int index) const;
+    // The keyboard picture's skin; none when it was not built.
+    TSkin* Picture() const { return skins_[kKeyboardPicture].get(); }
 
 private:
     // building
@@ -70,6 +73,8 @@ private:
     // backlight page
     void RefreshBacklightPage();
     void RefreshSpeed(bool applies);
+    int ColourSelection() const;
+    int PreviewColour() const;
     void RefreshColourChoice(int selection, bool userLighting);
     void RefreshColourPreview();
     void ShowColourPanelSet(bool show);
@@ -87,7 +92,6 @@ private:
     void SetAllKeys(bool enabled);
 
     bool PageShown(int index) const;
-    TSkin* Picture() const { return Skin(kKeyboardPicture); }
     const ProfileRecord& Profile() const; // the current one
     QString Text(int n) const;
     // A key or lamp of the key tables as a control name of the keyboard picture.

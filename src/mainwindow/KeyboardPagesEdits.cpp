@@ -73,10 +73,7 @@ void KeyboardPages::RefreshBacklightPage()
     skin->SetCaption(QStringLiteral("Backlight Effect UserMode"),
                      Text(kTextCustomize) + (settings.UserLightingSlot() == 0 ? QStringLiteral("-1") : QString()));
     RefreshSpeed(EffectSpeedApplies(effect, user));
-    int selection = EffectColourApplies(effect) ? settings.BasicColour() : -1;
-    if (user)
-        selection = profile.UserColour();
-    RefreshColourChoice(selection, user);
+    RefreshColourChoice(ColourSelection(), user);
     RefreshColourPreview();
     if (PageShown(kBacklight) && Picture()) {
         SetAllKeys(user);
@@ -95,21 +92,26 @@ void KeyboardPages::RefreshSpeed(bool applies)
     skin.SetEnabled(QStringLiteral("Speed"), applies);
 }
 
+// The colour box the profile has chosen: the user colour while user lighting
+// is on, else the previewed basic colour; -1 for none.
+int KeyboardPages::ColourSelection() const
+{
+    const ProfileRecord& profile = Profile();
+    return profile.Settings().UserLighting() ? profile.UserColour() : PreviewColour();
+}
+
+// The basic colour when the effect has one, whether or not user lighting is on; -1 for none.
+int KeyboardPages::PreviewColour() const
+{
+    const SettingsBlock settings = Profile().Settings();
+    return EffectColourApplies(CurrentEffect(settings)) ? settings.BasicColour() : -1;
+}
+
 void KeyboardPages::RefreshColourChoice(int selection, bool userLighting)
 {
     TSkin& skin = *Skin(kBacklight);
     const bool chosen = selection >= 0;
     skin.SetTextColor(QStringLiteral("Basic Color Caption"), chosen ? kWhite : kUnavailable, true);
-    for (const char* label : {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption",
-                              "Color Preview B Caption"})
-        skin.SetTextColor(QLatin1String(label), chosen ? kGrey : kUnavailable, true);
-    skin.SetEnabled({QStringLiteral("Color Preview R"), QStringLiteral("Color Preview G"),
-                     QStringLiteral("Color Preview B")},
-                    chosen);
-    if (PageShown(kBacklight))
-        ShowColourPanelSet(chosen);
-    if (!chosen)
-        skin.SetColor(QStringLiteral("Color Preview"), kNoColour, kFullStrength, false);
     for (int box = 0; box < kColourBoxes; ++box) {
         const QString& name = BasicColourBoxes()[box];
         if (box < static_cast<int>(kBasicColours.size()))
@@ -123,22 +125,36 @@ void KeyboardPages::RefreshColourChoice(int selection, bool userLighting)
     }
 }
 
-// The basic colour of the current profile fills the preview, its numbers and
-// the colour panel; a colour picked in the panel is put back this way.
+// The basic colour fills the preview, its numbers and the colour panel; a
+// colour picked in the panel is put back this way. Without one single colour
+// (none, or multicolour) the preview stays empty, its numbers blank and greyed
+// and the panel hidden.
 void KeyboardPages::RefreshColourPreview()
 {
     TSkin& skin = *Skin(kBacklight);
-    const SettingsBlock settings = Profile().Settings();
-    const int colour = settings.BasicColour();
-    if (!EffectColourApplies(CurrentEffect(settings)) || colour >= static_cast<int>(kBasicColours.size()))
+    const int selection = PreviewColour();
+    const bool single = selection >= 0 && selection < static_cast<int>(kBasicColours.size());
+    for (const char* label : {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption",
+                              "Color Preview B Caption"})
+        skin.SetTextColor(QLatin1String(label), single ? kGrey : kUnavailable, true);
+    const QStringList displays = {QStringLiteral("Color Preview R"), QStringLiteral("Color Preview G"),
+                                  QStringLiteral("Color Preview B")};
+    skin.SetEnabled(displays, single);
+    if (PageShown(kBacklight))
+        ShowColourPanelSet(single);
+    if (!single) {
+        skin.SetColor(QStringLiteral("Color Preview"), kNoColour, kFullStrength, false);
+        for (const QString& display : displays)
+            skin.SetCaption(display, QString());
         return;
-    const std::uint32_t rgb = kBasicColours[static_cast<std::size_t>(colour)];
+    }
+    const std::uint32_t rgb = kBasicColours[static_cast<std::size_t>(selection)];
     const std::array<int, 3> parts = {int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)};
     skin.SetColor(QStringLiteral("Color Preview"), rgb, kFullStrength, false);
     const std::array<TCenterEdit*, 3> edits = {colourPanelSet_.red, colourPanelSet_.green, colourPanelSet_.blue};
     showingPreview_ = true;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        skin.SetCaption(QStringLiteral("Color Preview ") + QLatin1Char("RGB"[i]), QString::number(parts[i]));
+        skin.SetCaption(displays[static_cast<qsizetype>(i)], QString::number(parts[i]));
         edits[i]->setText(QString::number(parts[i]));
     }
     colourPanelSet_.panel->SetColor(QColor(parts[0], parts[1], parts[2]));

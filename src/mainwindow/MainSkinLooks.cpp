@@ -20,7 +20,9 @@ constexpr ControlLook kLooks[] = {
     {"Page3", 0, 14, true, kGrey, kLight, kWhite, kDark, L::kPageButton | L::kHidden},
     {"Page4", 0, 14, true, kGrey, kLight, kWhite, kDark, L::kPageButton | L::kHidden},
     {"Profile Select", 0, 14, true, kGrey, kLight, kWhite, kDark, L::kMultiLine},
-    {"Profile Management", 0, 14, true, kGrey, kLight, kRed, kDark, L::kMultiLine},
+    // "Profile Management" and "Light Sync" at 12 points like the commands at
+    // the foot, so that their long captions keep to one line.
+    {"Profile Management", 0, 12, true, kGrey, kLight, kRed, kDark, L::kMultiLine},
     {"Mode Select", 0, 14, true, kGrey, kLight, kWhite, kDark, L::kMultiLine | L::kHidden},
     {"Device Caption1", 0, 10, true, kGrey, kGrey, kGrey, kGrey, L::kStatic | L::kMultiLine | L::kAutoFit},
     {"Device Caption", 1, 10, true, kGrey, kGrey, kGrey, kGrey, L::kStatic | L::kAutoFit},
@@ -40,7 +42,7 @@ constexpr ControlLook kLooks[] = {
     {"RESET DEFAULT", 0, 12, true, kGrey, kLight, kWhite, kDark, 0},
     {"Update Tool", 0, 7, false, kWhite, kWhite, kWhite, kWhite, 0},
     {"Update Button", 0, 12, true, kYellow, kLight, kWhite, kDark, L::kDisabled},
-    {"Light Sync", 0, 14, true, kGrey, kLight, kWhite, kDark, L::kMultiLine},
+    {"Light Sync", 0, 12, true, kGrey, kLight, kWhite, kDark, L::kMultiLine},
     {"Web", 0, 10, true, kGrey, kLight, kRed, kGrey, L::kAutoFit},
 };
 

@@ -3,7 +3,6 @@
 #include "support/KeyNames.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QMenu>
 #include <QSystemTrayIcon>
 

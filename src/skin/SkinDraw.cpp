@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <optional>
+
 namespace j460 {
 namespace {
 
@@ -15,6 +17,13 @@ constexpr int kDefaultOverlayStrength = 100;
 constexpr int kWhiteLevel = 230;
 constexpr int kMaskDarkLevel = 10;
 constexpr int kWindowDarkLevel = 50;
+// A colour box that cannot be used shows its colour at a third, as the skins
+// draw their disabled colour cells.
+constexpr int kUnusableColourShade = 170;
+// Key legends: light ink, or dark ink on keys at least this bright (perceived).
+constexpr ColorRef kLightLegend = MakeColorRef(0xF0, 0xF2, 0xF5);
+constexpr ColorRef kDarkLegend = MakeColorRef(0x10, 0x11, 0x14);
+constexpr int kLightKeyLevel = 120;
 
 // Points to pixels at 96 per inch, the density the skins' artwork is drawn for.
 int PixelSizeOfPoints(int points)
@@ -30,6 +39,48 @@ bool IsDark(ColorRef colour, int level)
 int Blend(int strength, int fill, int old)
 {
     return (strength * fill + (255 - strength) * old) / 256;
+}
+
+ColorRef Tint(int strength, ColorRef fill, ColorRef old)
+{
+    return MakeColorRef(Blend(strength, RedOf(fill), RedOf(old)), Blend(strength, GreenOf(fill), GreenOf(old)),
+                        Blend(strength, BlueOf(fill), BlueOf(old)));
+}
+
+// Pixels of skin pictures: blue, green, red.
+ColorRef ReadPixel(const uchar* pixel)
+{
+    return MakeColorRef(pixel[2], pixel[1], pixel[0]);
+}
+
+void WritePixel(uchar* pixel, ColorRef colour)
+{
+    pixel[0] = static_cast<uchar>(BlueOf(colour));
+    pixel[1] = static_cast<uchar>(GreenOf(colour));
+    pixel[2] = static_cast<uchar>(RedOf(colour));
+}
+
+// The colour mask marks a key's legend in pure red; the red level is how
+// much of the pixel the legend covers.
+bool IsLegendMark(ColorRef mask)
+{
+    return RedOf(mask) > kMaskDarkLevel && GreenOf(mask) <= kMaskDarkLevel && BlueOf(mask) <= kMaskDarkLevel;
+}
+
+ColorRef LegendInk(ColorRef key)
+{
+    const int brightness = (299 * RedOf(key) + 587 * GreenOf(key) + 114 * BlueOf(key)) / 1000;
+    return brightness >= kLightKeyLevel ? kDarkLegend : kLightLegend;
+}
+
+// The legend's ink laid over the key by how much of the pixel it covers (0..255).
+ColorRef LegendPixel(ColorRef key, int coverage)
+{
+    const ColorRef ink = LegendInk(key);
+    const auto mix = [coverage](int inkLevel, int keyLevel) {
+        return (coverage * inkLevel + (255 - coverage) * keyLevel + 127) / 255;
+    };
+    return MakeColorRef(mix(RedOf(ink), RedOf(key)), mix(GreenOf(ink), GreenOf(key)), mix(BlueOf(ink), BlueOf(key)));
 }
 
 // The drawn area of a control, slanted edges included.
@@ -266,6 +317,10 @@ void TSkin::DrawColorBox(const TSkinButton& button)
         ReplaceWhite(button.textRect, button.fillColour);
     else if (button.fillColour != kNoColour)
         FillArea(working_, button.textRect, button.fillColour);
+    else
+        return; // the skin's own well shows
+    if (!IsUsable(button))
+        QPainter(&working_).fillRect(button.textRect.ToQRect(), QColor(0, 0, 0, kUnusableColourShade));
 }
 
 void TSkin::DrawRainbow(const SkinRect& rect)
@@ -318,19 +373,25 @@ void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
                              : kDefaultOverlayStrength;
     const bool useMask = !colorMask_.isNull() && colorMask_.width() >= working_.width()
                       && colorMask_.height() >= working_.height();
-    const QImage& test = useMask ? colorMask_ : working_;
     const int level = useMask ? kMaskDarkLevel : kWindowDarkLevel;
     const ColorRef fill = button.fillColour;
     const SkinRect area = rect.Intersected({0, 0, working_.width(), working_.height()});
     for (int y = area.top; y < area.bottom; ++y) {
+        uchar* row = working_.scanLine(y);
+        const uchar* tests = useMask ? colorMask_.constScanLine(y) : row;
+        // A legend lies on the key's plain top, which is what the row showed
+        // last before it: the legend is drawn on that, tinted.
+        std::optional<ColorRef> keyTop;
         for (int x = area.left; x < area.right; ++x) {
-            if (!IsDark(PixelColor(test, x, y), level))
-                continue;
-            const ColorRef old = PixelColor(working_, x, y);
-            SetPixelColor(working_, x, y,
-                          MakeColorRef(Blend(strength, RedOf(fill), RedOf(old)),
-                                       Blend(strength, GreenOf(fill), GreenOf(old)),
-                                       Blend(strength, BlueOf(fill), BlueOf(old))));
+            uchar* pixel = row + 3 * x;
+            const ColorRef test = ReadPixel(tests + 3 * x);
+            if (IsDark(test, level)) {
+                keyTop = ReadPixel(pixel);
+                WritePixel(pixel, Tint(strength, fill, *keyTop));
+            } else if (useMask && IsLegendMark(test)) {
+                const ColorRef key = Tint(strength, fill, keyTop.value_or(ReadPixel(pixel)));
+                WritePixel(pixel, LegendPixel(key, RedOf(test)));
+            }
         }
     }
 }

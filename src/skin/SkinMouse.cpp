@@ -338,16 +338,13 @@ bool TSkin::DispatchTrackBar(TSkinButton& button, bool down, bool active)
     const QPoint point = lastReport_.value_or(QPoint());
     const int position = button.trackMin < button.trackMax ? TrackPosAtPoint(button, point) : button.trackPos;
     const bool moved = position != button.trackPos;
-    if (moved)
-        button.trackPos = position;
-    if (dragged && (!active || !down))
-        PlaceThumb(button);
-    if (!moved) {
-        Draw(button);
-        Refresh(false);
-        return false;
-    }
-    return CallHandler(button, down, active);
+    // The thumb shows the position unless it is still held: a click on the
+    // groove moves it at once, a dragged thumb snaps to it when let go; on
+    // the screen before the handler runs, which may take a while.
+    ApplyTrackPos(button, position);
+    Draw(button);
+    Refresh(false);
+    return moved && CallHandler(button, down, active);
 }
 
 bool TSkin::CallHandler(TSkinButton& button, bool down, bool active)

@@ -71,11 +71,12 @@ public:
             return QProxyStyle::sizeFromContents(type, option, size, widget);
         if (item->menuItemType == QStyleOptionMenuItem::Separator)
             return {size.width(), kSeparatorHeight};
-        const QFontMetrics metrics(item->font);
-        const int textWidth = metrics.horizontalAdvance(item->text);
-        const int checkWidth = pixelMetric(PM_IndicatorWidth, option, widget);
-        const int width = std::max({size.width(), textWidth - checkWidth + kItemExtraWidth,
-                                    measure_.minimumTextWidth});
+        // Measured in the font it is drawn in: the default item is bold.
+        QFont font = item->font;
+        font.setBold(item->menuItemType == QStyleOptionMenuItem::DefaultItem);
+        const QFontMetrics metrics(font);
+        const int textWidth = metrics.size(Qt::TextShowMnemonic, item->text.section(u'\t', 0, 0)).width();
+        const int width = std::max({size.width(), textWidth + kItemExtraWidth, measure_.minimumTextWidth});
         const int height = std::max({size.height(), metrics.height() + 4, kItemMinimumHeight,
                                      measure_.itemHeight});
         return {width, height};

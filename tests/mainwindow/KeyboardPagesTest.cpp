@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 
@@ -26,7 +27,11 @@ protected:
     }
 
     TClassDevice5316& Keyboard() const { return static_cast<TClassDevice5316&>(*rig->shell->DeviceAt(0)); }
-    TSkin& Page(int index) const { return *rig->window->ModelPages()->Skin(index); }
+    TSkin& Page(int index) const
+    {
+        const KeyboardPages& pages = *rig->window->ModelPages();
+        return index == KeyboardPages::kKeyboardPicture ? *pages.Picture() : *pages.Skin(index);
+    }
     const TSkinButton& Control(int page, const QString& name) const { return *Page(page).FindButton(name); }
     SettingsBlock Settings() const { return Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Settings(); }
 
@@ -208,6 +213,50 @@ TEST_F(KeyboardPagesTest, SlidersAndColourBoxesChangeTheSettingsAndAreSent)
     EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Color Preview G")).caption, QStringLiteral("255"));
 }
 
+// The preview, its numbers and the colour panel show the chosen colour; with
+// multicolour there is no single colour to show, as with no colour at all.
+// They follow the profile too.
+TEST_F(KeyboardPagesTest, TheColourPreviewFollowsTheChosenColourAndShowsNoneForMulticolour)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    const auto expectPreview = [this](std::uint32_t colour, const char* red, const char* box) {
+        EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Color Preview")).fillColour, colour) << box;
+        const TSkinButton& number = Control(KeyboardPages::kBacklight, QStringLiteral("Color Preview R"));
+        EXPECT_EQ(number.caption, QLatin1String(red)) << box;
+        EXPECT_EQ(number.enabled, colour != kNoColour) << box;
+    };
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Basic Color1"));
+    expectPreview(kBasicColours[0], "255", "Basic Color1");
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Basic Color9"));
+    expectPreview(kNoColour, "", "Basic Color9");
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Basic Color4"));
+    expectPreview(kBasicColours[3], "0", "Basic Color4");
+
+    Keyboard().SelectProfile(1);
+    rig->Settle();
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Basic Color9"));
+    Keyboard().SelectProfile(0);
+    rig->Settle();
+    expectPreview(kBasicColours[3], "0", "profile 1");
+    Keyboard().SelectProfile(1);
+    rig->Settle();
+    expectPreview(kNoColour, "", "profile 2");
+}
+
+// Colour boxes that cannot be chosen look it, like their greyed caption.
+TEST_F(KeyboardPagesTest, ColourBoxesLookUnusableWhenTheEffectHasNoColour)
+{
+    ShowPage(KeyboardPages::kBacklight);
+    const TSkin& page = Page(KeyboardPages::kBacklight);
+    const SkinRect well = Control(KeyboardPages::kBacklight, QStringLiteral("Basic Color1")).textRect;
+    const QPoint middle(well.left + well.Width() / 2, well.top + well.Height() / 2);
+    const auto redShown = [&] { return qRed(page.Image()->Picture().pixel(middle)); };
+    ASSERT_EQ(redShown(), 255);
+    ChooseInNextMenu(QStringLiteral("Constantly bright"));
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
+    EXPECT_LT(redShown(), 128);
+}
+
 TEST_F(KeyboardPagesTest, UserLightingShowsTheUserColourAndPlainGreyRainbowBox)
 {
     ShowPage(KeyboardPages::kBacklight);
@@ -282,6 +331,66 @@ TEST_F(KeyboardPagesTest, RepeatSpeedAtTheTopShowsThirtyKeysASecondAndSendsNothi
     EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u',').toStdString();
 }
 
+// "fast" and "bright" end where their track bars end, in every language.
+TEST_F(KeyboardPagesTest, CaptionsAtATracksFarEndEndWithTheTrack)
+{
+    struct Case
+    {
+        int page;
+        const char* caption;
+        const char* track;
+    };
+    const Case cases[] = {
+        {KeyboardPages::kPerformance, "Fast Caption", "Repeat Delay"},
+        {KeyboardPages::kPerformance, "Repeat Speed Fast Caption", "Repeat Speed"},
+        {KeyboardPages::kBacklight, "Brightness Light Caption", "Brightness"},
+        {KeyboardPages::kBacklight, "Speed Fast Caption", "Speed"},
+    };
+    // The rightmost column where the caption's text was drawn.
+    const auto textEnd = [this](int page, const QString& name) {
+        const TSkin& skin = Page(page);
+        const SkinRect r = Control(page, name).textRect;
+        for (int x = r.right - 1; x >= r.left; --x)
+            for (int y = r.top; y < r.bottom; ++y)
+                if (skin.Working().pixel(x, y) != skin.NormalBitmap().pixel(x, y))
+                    return x;
+        return r.left - 1;
+    };
+    for (LanguageId language : {LanguageId::English, LanguageId::SimplifiedChinese, LanguageId::TraditionalChinese}) {
+        rig->window->SetLanguage(static_cast<int>(language));
+        rig->Settle();
+        for (const Case& c : cases) {
+            const int trackEnd = Control(c.page, QLatin1String(c.track)).main.rect.right;
+            const int end = textEnd(c.page, QLatin1String(c.caption));
+            EXPECT_GE(end, trackEnd - 8) << c.caption << ' ' << static_cast<int>(language);
+            EXPECT_LT(end, trackEnd) << c.caption << ' ' << static_cast<int>(language);
+        }
+    }
+}
+
+// The repeat test is a field of the skin: as tall as its control, on the
+// field's own colour, its text clear of the left edge.
+TEST_F(KeyboardPagesTest, TheRepeatTestFieldFillsItsPlace)
+{
+    ShowPage(KeyboardPages::kPerformance);
+    const auto edits = rig->window->findChildren<QLineEdit*>();
+    const auto shown = std::ranges::find_if(edits, [](const QLineEdit* edit) { return edit->isVisible(); });
+    ASSERT_NE(shown, edits.end());
+    QLineEdit& edit = **shown;
+    const TSkin& page = Page(KeyboardPages::kPerformance);
+    const SkinRect field = Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Delay Test")).main.rect;
+    const QRect place = field.ToQRect().translated(page.Image()->pos());
+    EXPECT_TRUE(place.contains(edit.geometry()));
+    EXPECT_GE(edit.height(), place.height() - 2);
+
+    edit.setText(QStringLiteral("WWWW"));
+    const QImage look = edit.grab().toImage();
+    const QRgb ground = page.NormalBitmap().pixel(field.left + field.Width() / 2, field.top + 2);
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < look.height(); ++y)
+            ASSERT_EQ(look.pixel(x, y) & 0xFFFFFF, ground & 0xFFFFFF) << x << ',' << y;
+}
+
 TEST_F(KeyboardPagesTest, PagesShowTheirCaptions)
 {
     EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Test Repeat Caption")).caption,
@@ -312,6 +421,47 @@ TEST_F(KeyboardPagesTest, ALanguageChangeRecaptionsThePagesAndTheEffectMenu)
     ChooseInNextMenu(Text(268)); // "Constantly bright", in the new language
     ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
     EXPECT_EQ(Settings().Effect(Settings().KeyMode()), 7);
+}
+
+// Asking for a page the keyboard does not have (where a fourth page button
+// would lead) leaves the shown page shown and remembered, its keys usable and
+// its captions following the language.
+TEST_F(KeyboardPagesTest, APageThatDoesNotExistLeavesTheShownPageAsItIs)
+{
+    const auto usableKeys = [this] {
+        return std::ranges::count_if(kKeyList, [this](std::string_view key) {
+            return Page(KeyboardPages::kKeyboardPicture).IsEnabled(QLatin1String(key.data()));
+        });
+    };
+    ShowPage(KeyboardPages::kAssignment);
+    const auto usable = usableKeys();
+    ASSERT_GT(usable, 0);
+    ShowPage(3);
+    EXPECT_EQ(Keyboard().ShownPage(), KeyboardPages::kAssignment);
+    EXPECT_EQ(usableKeys(), usable);
+    const QString english = Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption;
+    rig->window->SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    rig->Settle();
+    const QString chinese = Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption;
+    EXPECT_EQ(chinese, Text(292)); // "Preset key"
+    EXPECT_NE(chinese, english);
+}
+
+// A page remembered from an earlier run that the keyboard does not have
+// gives way to one it has.
+TEST(KeyboardPagesStart, ARememberedPageThatDoesNotExistFallsBackToOneThatDoes)
+{
+    MainWindowRig rig;
+    ASSERT_TRUE(QDir().mkpath(rig.ConfigFile("")));
+    QFile settings(rig.ConfigFile("config_J460.ini"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[Setting]\r\nActiveProfile=0\r\nActivePage=3\r\n");
+    settings.close();
+    rig.window->MainInitialisation();
+    rig.Settle();
+    EXPECT_EQ(rig.window->CurrentDevice()->ShownPage(), KeyboardPages::kAssignment);
+    EXPECT_TRUE(rig.Control("Page3").checked);
+    EXPECT_EQ(rig.Caption("Page Caption"), QStringLiteral("Assignment"));
 }
 
 TEST_F(KeyboardPagesTest, AMacroKeyTakesATemplateFromTheAssignmentMenu)

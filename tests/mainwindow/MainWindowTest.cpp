@@ -120,24 +120,20 @@ TEST(MainWindowMessages, APlainCloseRequestKeepsTheSettings)
     EXPECT_TRUE(QFileInfo::exists(rig->ConfigFile("lightSyncData.bin")));
 }
 
-TEST(MainWindowPages, TheKeyboardShowsItsPageButtonsAndAnEmptyFourth)
+// The skin has no "Page4", so the keyboard's light sync adds no fourth button.
+TEST(MainWindowPages, TheKeyboardShowsItsThreePageButtons)
 {
     auto rig = MainWindowRig::Started();
     EXPECT_EQ(rig->Caption("Page1"), QStringLiteral("Performance"));
     EXPECT_EQ(rig->Caption("Page2"), QStringLiteral("Backlight"));
     EXPECT_EQ(rig->Caption("Page3"), QStringLiteral("Assignment"));
-    EXPECT_EQ(rig->Caption("Page4"), QStringLiteral("[???]"));
-    for (const char* page : {"Page1", "Page2", "Page3", "Page4"})
+    for (const char* page : {"Page1", "Page2", "Page3"})
         EXPECT_TRUE(rig->Control(page).visible) << page;
+    EXPECT_EQ(rig->Skin().FindButton(QStringLiteral("Page4")), nullptr);
 
     rig->Click("Page2");
     EXPECT_TRUE(rig->Control("Page2").checked);
     EXPECT_EQ(rig->Caption("Page Caption"), QStringLiteral("Backlight"));
-    rig->Click("Page4");
-    EXPECT_TRUE(rig->Control("Page4").checked);
-    EXPECT_FALSE(rig->Control("Page2").checked);
-    EXPECT_EQ(rig->Caption("Page Caption"), QStringLiteral("[???]"));
-    EXPECT_EQ(rig->window->CurrentDevice()->RequestedPage(), 3); // asked for, though there is no fourth page
 }
 
 TEST(MainWindowCaptions, TheKeyboardsVersionsAndModes)

@@ -2,6 +2,8 @@
 
 #include "mainwindow/FileChooser.h"
 #include "mainwindow/PopupMenus.h"
+#include "mainwindow/TrayIcon.h"
+#include "skin/SkinnedPopupMenus.h"
 
 #include <QMenu>
 
@@ -36,6 +38,25 @@ TEST(PopupMenus, SetMenuItemMarksOneDefaultAndIgnoresMissingItems)
     SetMenuItem(&menu, 1, QStringLiteral("B"), false);
     EXPECT_EQ(menu.defaultAction(), nullptr);
     EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("A"));
+}
+
+// "Configuration" is the tray menu's default item, drawn bold: the menu is
+// measured for it in bold, so the item keeps room for all of its text.
+TEST(TrayIcon, TheBoldDefaultItemShowsWhole)
+{
+    ASSERT_EQ(SkinPopupMenus(PopupMenuStyle{}), 1);
+    TrayIcon tray(QString(), {});
+    const QString caption = QStringLiteral("Configuration of the WWWW keyboard");
+    tray.SetCaptions([&caption](int id) { return id == 5 ? caption : QStringLiteral("Exit"); });
+    QMenu& menu = *tray.Menu();
+    menu.popup(QPoint(0, 0));
+    const QRect item = menu.actionGeometry(menu.defaultAction());
+    QFont bold = menu.font();
+    bold.setBold(true);
+    constexpr int kTextMargins = 22 + 12; // the text starts 22 pixels in and ends 12 before the right
+    EXPECT_GE(item.width() - kTextMargins, QFontMetrics(bold).horizontalAdvance(caption));
+    menu.close();
+    UnskinPopupMenus();
 }
 
 TEST(FileChooser, FiltersAreWrittenAsTheDesktopsDialogsWantThem)

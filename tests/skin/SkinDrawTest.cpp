@@ -2,6 +2,8 @@
 
 #include "support/SystemHelpers.h"
 
+#include <QPainter>
+
 namespace j460::test {
 namespace {
 
@@ -133,6 +135,60 @@ TEST_F(SkinDrawTest, ColourBoxFillsRainbowsAndReplacesWhite)
     skin.MakeColorBox("White", true);
     skin.SetColor("White", MakeColorRef(9, 9, 9), -1, true);
     EXPECT_EQ(window->WorkingPixel(55, 5), kNormalColour);
+}
+
+// A colour box that cannot be used looks it: its colour, or rainbow, dimmed.
+TEST_F(SkinDrawTest, ADisabledColourBoxShowsItsColourDimmed)
+{
+    auto window = Make("a=Box, 0,0,30,10\n");
+    TSkin& skin = *window->Skin();
+    skin.MakeColorBox("Box", false);
+    skin.SetColor("Box", MakeColorRef(255, 0, 0), -1, true);
+    skin.SetEnabled("Box", false);
+    const QRgb red = window->WorkingPixel(5, 5);
+    EXPECT_EQ(qGreen(red) + qBlue(red), 0);
+    EXPECT_GT(qRed(red), 40);
+    EXPECT_LT(qRed(red), 128);
+    skin.SetRainbow("Box", true);
+    EXPECT_LT(qRed(window->WorkingPixel(0, 5)), 128);
+    skin.SetEnabled("Box", true);
+    EXPECT_EQ(window->WorkingPixel(0, 5), qRgb(255, 0, 0) & 0xFFFFFF);
+}
+
+// The colour mask marks a key's top in black, which the key's colour tints,
+// and its legend in red (the red level is the legend's coverage): the legend
+// is drawn in light ink on dark keys and dark ink on light ones.
+TEST(SkinKeyLegends, ReadOnAnyKeyColour)
+{
+    SkinFolder folder;
+    folder.WriteImage("keys.bmp", SolidImage(60, 20, qRgb(40, 40, 40)));
+    QImage mask = SolidImage(60, 20, qRgb(255, 255, 255));
+    QPainter(&mask).fillRect(QRect(0, 0, 20, 20), Qt::black);
+    mask.setPixel(10, 10, qRgb(255, 0, 0));
+    mask.setPixel(11, 10, qRgb(128, 0, 0));
+    folder.WriteImage("mask.bmp", mask);
+    SkinnedWindow window(folder, "keys.ini",
+                         "[SCREEN]\nNormal=keys.bmp\nColorMask=mask.bmp\n[BUTTONPOS]\na=Key, 0,0,20,20\n");
+    TSkin& skin = *window.Skin();
+    skin.MakeColorOverlay("Key", 100);
+    struct Case
+    {
+        ColorRef colour;
+        int strength;
+        bool darkInk;
+    };
+    for (const Case& c : {Case{MakeColorRef(0, 0, 255), 120, false}, Case{MakeColorRef(255, 255, 0), 255, true},
+                          Case{MakeColorRef(0, 0, 0), 0, false}}) {
+        skin.SetColor("Key", c.colour, c.strength, true);
+        const QRgb key = window.WorkingPixel(5, 5);
+        const QRgb legend = window.WorkingPixel(10, 10);
+        const QRgb edge = window.WorkingPixel(11, 10);
+        EXPECT_EQ(qGray(legend) < 64, c.darkInk) << std::hex << c.colour;
+        EXPECT_EQ(qGray(legend) > 192, !c.darkInk) << std::hex << c.colour;
+        EXPECT_GT(std::abs(qGray(edge) - qGray(key)), 0) << std::hex << c.colour;
+        EXPECT_LT(std::abs(qGray(edge) - qGray(key)), std::abs(qGray(legend) - qGray(key))) << std::hex << c.colour;
+        EXPECT_EQ(window.WorkingPixel(30, 10), qRgb(40, 40, 40) & 0xFFFFFF); // outside the key: untouched
+    }
 }
 
 TEST_F(SkinDrawTest, SetLabelKeepsColoursGivenAsNoColourAndSetTextColorAlwaysSets)

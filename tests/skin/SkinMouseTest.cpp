@@ -298,6 +298,45 @@ TEST_F(SkinMouseTest, TrackDragEndingOutsideKeepsTheLastPositionAndSnaps)
     EXPECT_FALSE(window->Clicks().empty());
 }
 
+// A click on the groove moves the thumb there at once, as a drag would, and
+// the screen shows the lit part of the groove ending at it.
+TEST_F(SkinMouseTest, ClickOnTheGrooveMovesTheThumbThere)
+{
+    struct Case
+    {
+        const char* line;
+        int minimum, maximum, start;
+        bool reversed;
+        QPoint click;
+        int position;
+        SkinRect thumb;
+        QPoint probe; // a groove pixel the lit part reaches after the click, or leaves
+        bool litAfter;
+    };
+    const Case cases[] = {
+        {"a=Track, 0,40,110,10\n", 0, 10, 10, false, {30, 45}, 3, {30, 40, 40, 50}, {60, 45}, false},
+        {"a=Track, 0,40,110,10\n", 0, 10, 0, true, {30, 45}, 7, {30, 40, 40, 50}, {60, 45}, false},
+        {"a=Track, 150,0,10,90\n", 0, 3, 3, false, {155, 80}, 0, {150, 80, 160, 90}, {155, 50}, true},
+    };
+    folder_.WriteImage("scroll_arrow_up.bmp", SolidImage(10, 10, qRgb(255, 255, 255)));
+    folder_.WriteImage("scroll_arrow_left.bmp", SolidImage(10, 10, qRgb(255, 255, 255)));
+    const auto lit = [](bool on) { return on ? kDownColour : kNormalColour; };
+    const auto shown = [](const TSkin& skin, QPoint at) { return skin.Image()->Picture().pixel(at) & 0xFFFFFF; };
+    for (const Case& c : cases) {
+        auto window = Make(QLatin1String(c.line));
+        TSkin& skin = *window->Skin();
+        skin.SetTrackBar("Track", c.minimum, c.maximum, c.start, c.reversed, true, false);
+        skin.RedrawButton("Track", false);
+        ASSERT_EQ(shown(skin, c.probe), lit(!c.litAfter)) << c.line;
+        window->ClickAt(c.click.x(), c.click.y());
+        const TSkinButton& track = *skin.FindButton("Track");
+        EXPECT_EQ(track.trackPos, c.position) << c.line;
+        EXPECT_EQ(track.thumb.rect, c.thumb) << c.line;
+        EXPECT_EQ(shown(skin, c.probe), lit(c.litAfter)) << c.line; // on the screen, not only drawn
+        EXPECT_EQ(window->Clicks(), std::vector<QString>{"Track"}) << c.line;
+    }
+}
+
 TEST_F(SkinMouseTest, RubberBandChecksTheCoveredKeysAndUnchecksTheRest)
 {
     auto window = Make("a=K1, 10,10,20,20\nb=K2, 40,10,20,20\nc=K3, 70,10,20,20\nd=Far, 150,70,20,20\n");

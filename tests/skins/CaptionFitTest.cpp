@@ -34,8 +34,9 @@ void PrintTo(const Caption& caption, std::ostream* out)
 const Caption kCaptions[] = {
     {"skin_main.ini", "Language", {"{1}"}, 10},
     {"skin_main.ini", "Page1", {"{87}", "{88}", "{89}"}, 14},
-    {"skin_main.ini", "Profile Management", {"{198}"}, 14, true},
-    {"skin_main.ini", "Light Sync", {"{182}"}, 14, true},
+    // one line each, in every language
+    {"skin_main.ini", "Profile Management", {"{198}"}, 12},
+    {"skin_main.ini", "Light Sync", {"{182}"}, 12},
     {"skin_main.ini", "Mode Select", {"{285}4"}, 14, true},
     {"skin_main.ini", "Profile Select", {"PROFILE5"}, 14, true},
     {"skin_main.ini", "Not Support Caption", {"{265}"}, 14, true},

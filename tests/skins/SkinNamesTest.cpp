@@ -68,7 +68,7 @@ std::vector<ExpectedSkin> ExpectedSkins()
                 "Device Select Popup", "RESET DEFAULT", "Reset", "Import", "Export", "Light Sync",
                 "Update Button", "Mode Select", "Device Caption1", "Device Caption", "Page Caption",
                 "SW/FW Version", "SW Version", "HW Version", "Device Image", "Not Support Caption"})
-             + Numbered("Page%1", 1, 4)},
+             + Numbered("Page%1", 1, 3)},
         {"skin_message.ini", Names({"Caption Title", "Caption Message", "Caption Message1", "Ok", "Cancel", "Exit"})},
         // the notice box offers no choice, so it has no "Cancel"
         {"skin_message_hint.ini", Names({"Caption Title", "Caption Message", "Caption Message1", "Ok", "Exit"})},
@@ -201,6 +201,17 @@ INSTANTIATE_TEST_SUITE_P(AllSkins, SkinNames, testing::ValuesIn(ExpectedSkins())
                                  .remove(QStringLiteral(".ini"))
                                  .toStdString();
                          });
+
+// The main window shows a page button for each one the skin has: the
+// keyboard's three pages, and no fourth one that would select nothing.
+TEST(MainSkin, HasAPageButtonForEachOfTheKeyboardsPagesOnly)
+{
+    const auto skin = LoadSkinFile(QStringLiteral("skin_main.ini"));
+    ASSERT_TRUE(skin);
+    for (const QString& page : Numbered("Page%1", 1, 3))
+        EXPECT_TRUE(skin->Find(page)) << page.toStdString();
+    EXPECT_FALSE(skin->Find(QStringLiteral("Page4")));
+}
 
 TEST(KeyboardPicture, ListsTheWholeKeyList)
 {

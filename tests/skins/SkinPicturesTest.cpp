@@ -288,6 +288,41 @@ TEST(KeyboardPicture, ColourMaskMarksKeysAndLampsOnly)
     EXPECT_FALSE(HasBlack(outside, outside.rect()));
 }
 
+// Legends are marked in pure red in the colour mask, where the program draws
+// them in an ink that reads on the key's colour: in the middle of the key's
+// top, and as tall as the key lets them be.
+TEST(KeyboardPicture, MarksEachLegendInTheMiddleOfItsKey)
+{
+    const SkinFile skin = Load("J460/skin_keyboard.ini");
+    const QImage mask = skin.Picture("ColorMask");
+    ASSERT_FALSE(mask.isNull());
+    const auto legendIn = [&mask](const QRect& key) {
+        QRect legend;
+        for (int y = key.top(); y <= key.bottom(); ++y)
+            for (int x = key.left(); x <= key.right(); ++x) {
+                const QRgb pixel = mask.pixel(x, y);
+                if (qRed(pixel) > 10 && qGreen(pixel) <= 10 && qBlue(pixel) <= 10)
+                    legend |= QRect(x, y, 1, 1);
+            }
+        return legend;
+    };
+    struct Case
+    {
+        const char* key;
+        int leastHeight; // of the legend's marks
+    };
+    for (const Case& c : {Case{"KEY_A", 8}, Case{"KEY_ESC", 6}, Case{"KEY_TAB", 6}, Case{"KEY_CAPSLOCK", 6},
+                          Case{"KEY_LSHIFT", 6}, Case{"KEY_BACKSPACE", 5}, Case{"KEY_PAGEUP", 12}, Case{"KEY_UP", 6}}) {
+        const ControlLine* key = skin.Find(QLatin1String(c.key));
+        ASSERT_TRUE(key) << c.key;
+        const QRect legend = legendIn(key->rect);
+        ASSERT_FALSE(legend.isEmpty()) << c.key;
+        EXPECT_LE(std::abs(legend.center().x() - key->rect.center().x()), 2) << c.key;
+        EXPECT_LE(std::abs(legend.center().y() - key->rect.center().y()), 3) << c.key;
+        EXPECT_GE(legend.height(), c.leastHeight) << c.key;
+    }
+}
+
 TEST(KeyboardPicture, KeysDoNotOverlap)
 {
     const SkinFile skin = Load("J460/skin_keyboard.ini");

@@ -3,6 +3,7 @@
 #include "Icons.h"
 #include "Palette.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -328,26 +329,49 @@ QRect CapTop(const QRect& key)
     return key.adjusted(3, 2, -3, -5);
 }
 
+// Legends are as large as their cap lets them be, up to these sizes (pixels).
+constexpr int kLegendCharacterSize = 13;
+constexpr int kLegendWordSize = 10;
+constexpr int kLegendSmallestSize = 6;
+constexpr int kLegendIconSize = 12;
+
+// The largest size up to the legend's own whose lines all fit the area.
+int LegendPixelSize(QFont font, const QStringList& lines, const QRect& area)
+{
+    const int largest = lines.size() == 1 && lines.first().size() == 1 ? kLegendCharacterSize : kLegendWordSize;
+    for (int size = largest; size > kLegendSmallestSize; --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return metrics.horizontalAdvance(line) <= area.width();
+        });
+        if (fits && metrics.height() * lines.size() <= area.height())
+            return size;
+    }
+    return kLegendSmallestSize;
+}
+
+// The legend centred on the cap top. The colour mask gets it too, in pure
+// red, so the program can draw it in an ink that reads on the key's colour.
 void KeyLegend(QPainter& p, const ControlSpec& key, QRgb ink, const PaintContext& context)
 {
     if (key.legend.isEmpty())
         return;
-    const QRect top = CapTop(key.rect).adjusted(3, 1, -2, -1);
+    const QRect top = CapTop(key.rect).adjusted(1, 1, -1, -1);
     if (key.legend.startsWith(QLatin1Char('@'))) {
-        DrawIcon(p, key.legend.mid(1), QRect(top.left(), top.top(), 12, 12), Rgb(ink));
+        QRect icon(0, 0, kLegendIconSize, kLegendIconSize);
+        icon.moveCenter(top.center());
+        DrawIcon(p, key.legend.mid(1), icon, Rgb(ink));
         return;
     }
     if (!context.legendFont)
         return;
     QFont font = *context.legendFont;
     const QStringList lines = key.legend.split(QLatin1Char('|'));
-    const auto longest = std::max_element(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        return a.size() < b.size();
-    })->size();
-    font.setPixelSize(key.legend.size() == 1 ? 11 : longest >= 4 ? 7 : 8);
+    font.setPixelSize(LegendPixelSize(font, lines, top));
     p.setFont(font);
     p.setPen(Rgb(ink));
-    p.drawText(top, Qt::AlignLeft | Qt::AlignTop, lines.join(QLatin1Char('\n')));
+    p.drawText(top, Qt::AlignCenter, lines.join(QLatin1Char('\n')));
 }
 
 struct KeyColours
@@ -390,18 +414,19 @@ void Lamp(QPainter& p, const ControlSpec& lamp, LookState, const PaintContext&)
     p.setRenderHint(QPainter::Antialiasing, false);
 }
 
-void KeyMask(QPainter& p, const ControlSpec& key)
+void KeyMask(QPainter& p, const ControlSpec& key, const PaintContext& context)
 {
     p.fillRect(CapTop(key.rect), Qt::black);
+    KeyLegend(p, key, kMaskLegend, context);
 }
 
-void LampMask(QPainter& p, const ControlSpec& lamp)
+void LampMask(QPainter& p, const ControlSpec& lamp, const PaintContext&)
 {
     p.fillRect(lamp.rect.adjusted(1, 1, -1, -1), Qt::black);
 }
 
 using ControlPainter = void (*)(QPainter&, const ControlSpec&, LookState, const PaintContext&);
-using MaskPainter = void (*)(QPainter&, const ControlSpec&);
+using MaskPainter = void (*)(QPainter&, const ControlSpec&, const PaintContext&);
 
 struct KindLook
 {
@@ -607,10 +632,10 @@ bool KeptWhenHidden(const ControlSpec& control)
     return FindKind(control.kind)->keptWhenHidden;
 }
 
-void PaintColourMask(QPainter& painter, const ControlSpec& control)
+void PaintColourMask(QPainter& painter, const ControlSpec& control, const PaintContext& context)
 {
     if (const MaskPainter mask = FindKind(control.kind)->colourMask)
-        mask(painter, control);
+        mask(painter, control, context);
 }
 
 bool IsRegionStyle(const QString& style)

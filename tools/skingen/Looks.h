@@ -23,7 +23,7 @@ bool IsControlKind(const QString& kind);
 void PaintControl(QPainter& painter, const ControlSpec& control, LookState state,
                   const PaintContext& context);
 bool KeptWhenHidden(const ControlSpec& control);
-void PaintColourMask(QPainter& painter, const ControlSpec& control);
+void PaintColourMask(QPainter& painter, const ControlSpec& control, const PaintContext& context);
 
 // Decorations of the background.
 bool IsRegionStyle(const QString& style);

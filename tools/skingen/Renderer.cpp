@@ -104,7 +104,7 @@ QImage SkinRenderer::ColourMask() const
     QImage image = Blank(skin_.size, 0xFFFFFFFF);
     QPainter painter(&image);
     for (const ControlSpec& control : skin_.controls)
-        PaintColourMask(painter, control);
+        PaintColourMask(painter, control, context_);
     return image;
 }
 
