@@ -74,9 +74,8 @@ ColorRef LegendInk(ColorRef key)
 }
 
 // The legend's ink laid over the key by how much of the pixel it covers (0..255).
-ColorRef LegendPixel(ColorRef key, int coverage)
+ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
 {
-    const ColorRef ink = LegendInk(key);
     const auto mix = [coverage](int inkLevel, int keyLevel) {
         return (coverage * inkLevel + (255 - coverage) * keyLevel + 127) / 255;
     };
@@ -376,6 +375,9 @@ void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
     const int level = useMask ? kMaskDarkLevel : kWindowDarkLevel;
     const ColorRef fill = button.fillColour;
     const SkinRect area = rect.Intersected({0, 0, working_.width(), working_.height()});
+    // One ink for the whole legend, from the key's first tinted pixel: keys
+    // near the light-dark threshold would otherwise mix both inks by row.
+    std::optional<ColorRef> ink;
     for (int y = area.top; y < area.bottom; ++y) {
         uchar* row = working_.scanLine(y);
         const uchar* tests = useMask ? colorMask_.constScanLine(y) : row;
@@ -388,9 +390,11 @@ void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
             if (IsDark(test, level)) {
                 keyTop = ReadPixel(pixel);
                 WritePixel(pixel, Tint(strength, fill, *keyTop));
+                if (!ink)
+                    ink = LegendInk(Tint(strength, fill, *keyTop));
             } else if (useMask && IsLegendMark(test)) {
                 const ColorRef key = Tint(strength, fill, keyTop.value_or(ReadPixel(pixel)));
-                WritePixel(pixel, LegendPixel(key, RedOf(test)));
+                WritePixel(pixel, LegendPixel(key, ink.value_or(LegendInk(key)), RedOf(test)));
             }
         }
     }
