@@ -1,0 +1,113 @@
+#pragma once
+
+// The program as the end-to-end tests start it: beside the keyboard emulator,
+// with trayer as the tray, in a folder of the test's own.
+#include "common/WaitUntil.h"
+#include "e2e/Xdotool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace j460::test {
+
+// A copy of the program in the portable layout of a temporary folder, so
+// that its settings and its instance channel are the test's own.
+class ProgramRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY"))
+            GTEST_SKIP() << "needs an X server";
+        for (const char* tool : {"xdotool", "trayer"}) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed";
+        }
+        ASSERT_TRUE(QDir().mkpath(Path("program")));
+        ASSERT_TRUE(QDir().mkpath(Path("runtime")));
+        QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(J460_PROGRAM), Program()));
+        ASSERT_TRUE(QFile::link(QStringLiteral(J460_BUILD_FOLDER "skins"), Path("program/skins")));
+        for (const char* icon : {"Icon.ico", "IconUnplug.ico"})
+            QFile::copy(QStringLiteral(J460_BUILD_FOLDER) + QLatin1String(icon), Path("program/") + QLatin1String(icon));
+
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
+        environment_.insert(QStringLiteral("J460_SIMULATE"), Path("sim.socket"));
+        environment_.insert(QStringLiteral("J460_HID_TRACE"), Path("trace.log"));
+
+        tray_.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
+                                               "64", "--height", "24"});
+        simulator_.start(QStringLiteral(J460_SIM), {"--socket", Path("sim.socket"), "--state", Path("memory.bin")});
+        ASSERT_TRUE(simulator_.waitForStarted(5000));
+        ASSERT_TRUE(WaitUntil([this] { return simulator_.canReadLine() || simulator_.waitForReadyRead(10); }));
+    }
+
+    void TearDown() override
+    {
+        for (QProcess* process : {&program_, &simulator_, &tray_})
+            Stop(*process);
+    }
+
+    static void Stop(QProcess& process)
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.terminate();
+            if (!process.waitForFinished(3000))
+                process.kill();
+            process.waitForFinished(3000);
+        }
+    }
+
+    QString Path(const char* name) const { return folder_.filePath(QLatin1String(name)); }
+    QString Program() const { return Path("program/j460-config"); }
+
+    void Start(QProcess& process, const QStringList& arguments = {})
+    {
+        process.setProcessEnvironment(environment_);
+        process.start(Program(), arguments);
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    QString VisibleWindow() const { return Xdotool({"search", "--onlyvisible", "--name", kWindowName}); }
+    bool WindowShown() const { return !VisibleWindow().isEmpty(); }
+
+    void ClickAt(int x, int y, int button = 1)
+    {
+        Xdotool({"mousemove", "--window", VisibleWindow().section(u'\n', 0, 0), QString::number(x),
+                        QString::number(y), "click", QString::number(button)});
+    }
+    void Keys(const QStringList& keys) { Xdotool(QStringList{"key"} + keys); }
+    void Keyboard(const char* command)
+    {
+        simulator_.write(command);
+        simulator_.write("\n");
+        simulator_.waitForBytesWritten(1000);
+    }
+
+    QStringList Trace() const
+    {
+        QFile file(Path("trace.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    }
+    qsizetype TraceCount(const QString& text) const { return Trace().filter(text).size(); }
+    bool TraceSince(qsizetype mark, const QString& text) const
+    {
+        return !Trace().mid(mark).filter(text).isEmpty();
+    }
+
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+    QProcess tray_;
+    QProcess simulator_;
+    QProcess program_;
+};
+
+} // namespace j460::test
