@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStringList>
+#include <QTranslator>
 #include <QWidget>
 
 #include <array>
@@ -111,6 +112,7 @@ public:
     void SetLanguage(int id);
     void ApplyLanguage();
     void ApplyFonts();
+    void ApplyToolkitTranslation();
 
     // --- profiles
     void RefreshProfileCaption();
@@ -223,6 +225,7 @@ private:
     bool popupMenuOpen_ = false;
     int updateCount_ = 0;
     int installedFontId_ = -1;
+    QTranslator toolkitTranslator_;
     // Private messages without a handler, each logged the first time it comes.
     std::set<unsigned> unhandledMessages_;
 

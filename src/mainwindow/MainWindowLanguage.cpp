@@ -5,7 +5,9 @@
 #include "mainwindow/TrayIcon.h"
 #include "skin/Skin.h"
 
+#include <QCoreApplication>
 #include <QFontDatabase>
+#include <QLibraryInfo>
 #include <QMenu>
 
 namespace j460 {
@@ -29,11 +31,26 @@ void TForm1::SetLanguage(int id)
 
 void TForm1::ApplyLanguage()
 {
+    ApplyToolkitTranslation();
     tray_->SetCaptions([this](int n) { return TextById(n); });
     RefreshProfileCaption();
     if (skin_)
         SetMainCaptions();
     shell_.ForEachDevice([](TClassDevice& device) { device.UpdatePageTexts(); });
+}
+
+// Qt's own dialogs (open, save) speak the program's language where Qt's
+// translations are installed; English needs none.
+void TForm1::ApplyToolkitTranslation()
+{
+    QCoreApplication::removeTranslator(&toolkitTranslator_);
+    const Languages& languages = shell_.Language();
+    if (!languages.HasCurrentList() || languages.CurrentList() == LanguageId::English)
+        return;
+    const QString name = languages.CurrentList() == LanguageId::SimplifiedChinese ? QStringLiteral("qtbase_zh_CN")
+                                                                                   : QStringLiteral("qtbase_zh_TW");
+    if (toolkitTranslator_.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkitTranslator_);
 }
 
 void TForm1::ApplyFonts()

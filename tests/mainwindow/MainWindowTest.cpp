@@ -322,6 +322,22 @@ TEST(MainWindowLanguage, PickingALanguageRecaptionsAndRemembersIt)
     EXPECT_FALSE(window.font().family().isEmpty());
 }
 
+// The desktop's open and save dialogs speak the chosen language too.
+TEST(MainWindowLanguage, QtsOwnDialogsFollowTheLanguage)
+{
+    auto rig = MainWindowRig::Started();
+    const auto save = [] { return QCoreApplication::translate("QFileDialog", "&Save"); };
+    ASSERT_EQ(save(), QStringLiteral("&Save"));
+    rig->window->SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    const QString simplified = save();
+    EXPECT_NE(simplified, QStringLiteral("&Save"));
+    rig->window->SetLanguage(static_cast<int>(LanguageId::TraditionalChinese));
+    EXPECT_NE(save(), QStringLiteral("&Save"));
+    EXPECT_NE(save(), simplified);
+    rig->window->SetLanguage(static_cast<int>(LanguageId::English));
+    EXPECT_EQ(save(), QStringLiteral("&Save"));
+}
+
 TEST(MainWindowProfiles, ExportAndImportGoThroughTheDialogsAndAdoptMacros)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
