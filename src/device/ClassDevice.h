@@ -141,6 +141,15 @@ public:
     // so they are handed out as copies and written back with the setters.
     virtual std::optional<AssignmentRecord> GetKeyAssignment(int /*key*/, int /*profile*/) const { return {}; }
     virtual bool SetKeyAssignment(int /*key*/, const AssignmentRecord& /*record*/, int /*profile*/) { return false; }
+    // The same in key mode 0..ModeCount() - 1, whatever mode the profile is in; a model without modes has mode 0 only.
+    virtual std::optional<AssignmentRecord> GetModeKeyAssignment(int key, int mode, int profile) const
+    {
+        return mode == 0 && ModeCount() == 0 ? GetKeyAssignment(key, profile) : std::nullopt;
+    }
+    virtual bool SetModeKeyAssignment(int key, int mode, const AssignmentRecord& record, int profile)
+    {
+        return mode == 0 && ModeCount() == 0 && SetKeyAssignment(key, record, profile);
+    }
     virtual QString GetKeyLaunchPath(int /*key*/, int& /*outKey*/, int /*profile*/) const { return {}; }
     virtual bool SetKeyLaunchPath(int /*key*/, const QString& /*path*/, int /*profile*/) { return false; }
     virtual QString GetKeyText(int /*key*/, int& /*outKey*/, int /*profile*/) const { return {}; }

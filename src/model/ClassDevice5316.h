@@ -41,6 +41,8 @@ public:
     bool TransferProfileFile(bool import, int index, const QString& path) override;
     std::optional<AssignmentRecord> GetKeyAssignment(int key, int profile) const override;
     bool SetKeyAssignment(int key, const AssignmentRecord& record, int profile) override;
+    std::optional<AssignmentRecord> GetModeKeyAssignment(int key, int mode, int profile) const override;
+    bool SetModeKeyAssignment(int key, int mode, const AssignmentRecord& record, int profile) override;
     QString GetKeyLaunchPath(int key, int& outKey, int profile) const override;
     bool SetKeyLaunchPath(int key, const QString& path, int profile) override;
     QString GetKeyText(int key, int& outKey, int profile) const override;

@@ -135,6 +135,23 @@ bool TClassDevice5316::SetKeyAssignment(int key, const AssignmentRecord& assignm
     return record != nullptr;
 }
 
+std::optional<AssignmentRecord> TClassDevice5316::GetModeKeyAssignment(int key, int mode, int profile) const
+{
+    const ProfileRecord* record = ProfileForKey(key, profile);
+    if (!record || !SettingsBlock::IsKeyMode(mode))
+        return std::nullopt;
+    return record->Assignment(mode, key);
+}
+
+bool TClassDevice5316::SetModeKeyAssignment(int key, int mode, const AssignmentRecord& assignment, int profile)
+{
+    ProfileRecord* record = ProfileForKey(key, profile);
+    if (!record || !SettingsBlock::IsKeyMode(mode))
+        return false;
+    record->SetAssignment(mode, key, assignment);
+    return true;
+}
+
 QString TClassDevice5316::GetKeyLaunchPath(int key, int& outKey, int profile) const
 {
     const ProfileRecord* record = ProfileForKey(key, profile);
