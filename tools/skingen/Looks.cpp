@@ -434,6 +434,7 @@ struct KindLook
     ControlPainter paint;
     bool keptWhenHidden;
     MaskPainter colourMask;
+    bool takesClicks = true;
 };
 
 constexpr KindLook kKinds[] = {
@@ -451,7 +452,7 @@ constexpr KindLook kKinds[] = {
     {"swatch", Swatch, false, nullptr},
     {"cell", Cell, false, nullptr},
     {"label", Nothing, false, nullptr},   // only a caption
-    {"marker", Nothing, false, nullptr},  // marks where the program puts something
+    {"marker", Nothing, false, nullptr, false}, // marks where the program puts something
     {"key", Key, false, KeyMask},
     {"lamp", Lamp, true, LampMask},
     {"absent", Nothing, false, nullptr},  // a key this keyboard lacks
@@ -630,6 +631,11 @@ void PaintControl(QPainter& painter, const ControlSpec& control, LookState state
 bool KeptWhenHidden(const ControlSpec& control)
 {
     return FindKind(control.kind)->keptWhenHidden;
+}
+
+bool TakesClicks(const ControlSpec& control)
+{
+    return FindKind(control.kind)->takesClicks;
 }
 
 void PaintColourMask(QPainter& painter, const ControlSpec& control, const PaintContext& context)

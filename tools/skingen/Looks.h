@@ -18,11 +18,13 @@ struct PaintContext
 };
 
 // A control kind: how it looks in each state, whether it stays drawn where the
-// program hides it, and which of its pixels the live colours may tint.
+// program hides it, whether it takes clicks, and which of its pixels the live
+// colours may tint.
 bool IsControlKind(const QString& kind);
 void PaintControl(QPainter& painter, const ControlSpec& control, LookState state,
                   const PaintContext& context);
 bool KeptWhenHidden(const ControlSpec& control);
+bool TakesClicks(const ControlSpec& control);
 void PaintColourMask(QPainter& painter, const ControlSpec& control, const PaintContext& context);
 
 // Decorations of the background.

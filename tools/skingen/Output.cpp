@@ -31,10 +31,27 @@ bool SaveBitmap(const QImage& image, const QString& path)
     return Save(image.convertToFormat(QImage::Format_RGB888), path, "BMP");
 }
 
+// The engine hands a press to every control under it and the first of them
+// keeps it, so a control that only marks a place would take the clicks of the
+// controls inside it. This slant pulls the top edge's right end back past the
+// left edge: every row of the control's hit and drawn area is empty, while its
+// rectangle stays for the program to read.
+QPoint EmptyingSlant(const QRect& rect)
+{
+    return QPoint(0, -rect.width() * rect.height());
+}
+
+std::optional<QPoint> SlantOf(const ControlSpec& control)
+{
+    return TakesClicks(control) ? control.slant : EmptyingSlant(control.rect);
+}
+
 QString CheckControl(const ControlSpec& control, QSize window)
 {
     if (!IsControlKind(control.kind))
         return QStringLiteral("unknown kind \"%1\"").arg(control.kind);
+    if (!TakesClicks(control) && (control.slant || control.textRect))
+        return QStringLiteral("a control that takes no clicks takes neither a slant nor a caption rectangle");
     if (!QRect(QPoint(), window).contains(control.rect))
         return QStringLiteral("lies outside the window");
     if (!control.icon.isEmpty() && !IsIcon(control.icon))
@@ -65,8 +82,8 @@ QString ControlLineText(const ControlSpec& control)
                        .arg(r.y())
                        .arg(r.width())
                        .arg(r.height());
-    if (control.slant)
-        return line + QStringLiteral(",%1,%2").arg(control.slant->x()).arg(control.slant->y());
+    if (const std::optional<QPoint> slant = SlantOf(control))
+        return line + QStringLiteral(",%1,%2").arg(slant->x()).arg(slant->y());
     const QRect text = control.textRect.value_or(DefaultTextRect(control));
     if (text != r)
         line += QStringLiteral(",%1,%2,%3,%4").arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height());

@@ -8,7 +8,8 @@
 namespace j460::skingen {
 
 // The "BUTTONPOS" value of a control: name, flags, rectangle, then the slant
-// or the caption rectangle when they differ from the defaults.
+// or the caption rectangle when they differ from the defaults; a control that
+// takes no clicks gets a slant that leaves nothing of it to hit or draw.
 QString ControlLineText(const ControlSpec& control);
 
 // What is wrong with a source that parsed (unknown kinds, controls outside
