@@ -3,6 +3,7 @@
 #include "editors/FormEdit.h"
 #include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
+#include "platform/KeyCapture.h"
 #include "skin/MessageBox.h"
 #include "support/Folders.h"
 #include "update/FormUpdate.h"
@@ -26,7 +27,8 @@ int Run(QApplication& application)
     const QStringList arguments = application.arguments().mid(1);
     ProgramShell shell(DesktopShellSetup(arguments));
     TForm1 mainWindow(shell, ProgramSetup(arguments));
-    TFormSetup formSetup;
+    TFormSetup formSetup(mainWindow, platform::MakeKeyCapture());
+    mainWindow.SetAssignmentEditor(&formSetup);
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
     TFormEdit formEdit;
     TFormUpdate formUpdate;

@@ -80,6 +80,12 @@ void AssignmentRecord::CopyHeaderFrom(const AssignmentRecord& other)
     std::ranges::copy(other.Bytes().first<kHeaderSize>(), Bytes().begin());
 }
 
+void AssignmentRecord::CopyPlaybackFrom(const AssignmentRecord& other)
+{
+    const auto playback = other.Bytes().subspan(kPlaybackOffset, kHeaderSize - kPlaybackOffset);
+    std::ranges::copy(playback, Bytes().begin() + kPlaybackOffset);
+}
+
 void AssignmentRecord::ClearHeaderBytes(std::size_t count)
 {
     std::fill_n(Bytes().begin(), std::min(count, kHeaderSize), std::uint8_t{0});

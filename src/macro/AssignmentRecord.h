@@ -92,6 +92,7 @@ public:
     static constexpr std::size_t kBlockOffset = 46;
     // Name and playback settings: the part that stays on the computer.
     static constexpr std::size_t kHeaderSize = kBlockOffset;
+    static constexpr std::size_t kPlaybackOffset = 32;
 
     enum DelayFlag : std::uint8_t {
         kKeepDelays = 0x01,
@@ -129,6 +130,8 @@ public:
 
     // Copies name and playback settings from another record.
     void CopyHeaderFrom(const AssignmentRecord& other);
+    // Copies the playback settings (bytes 32..45) from another record.
+    void CopyPlaybackFrom(const AssignmentRecord& other);
     void ClearHeaderBytes(std::size_t count);
 };
 static_assert(sizeof(AssignmentRecord) == 300);

@@ -53,6 +53,8 @@ public:
     // Selecting a macro loads its name and block into the working record and
     // keeps the record's playback settings; selecting none resets it.
     void SelectMacro(int index);
+    // No macro selected, the working record left as it is (a new showing).
+    void ForgetSelection() { selected_ = -1; }
 
     bool StoreWorkingRecord(int index);
     bool SetNameAndStore(int index, const QString& name);

@@ -1,6 +1,7 @@
 #include "mainwindow/AssignmentMenus.h"
 
 #include "device/ClassDevice.h"
+#include "macro/AssignmentEditor.h"
 #include "support/KeyNames.h"
 
 #include <QAction>
@@ -18,10 +19,23 @@ constexpr int kTextPresetKey = 292;
 constexpr std::string_view kUserKeyUsage = "UserKeyUsage";
 constexpr std::string_view kKeyDisabled = "KeyDisabled";
 
-// Items that open a dialog of their own before they change the key.
-constexpr std::array<std::string_view, 7> kDialogItems = {
-    "AssignLaunch", "AssignString", "HotKey", "MouseBtnRepeat", "KeyboardRepeat", "MacroManagement", "MacroSelect",
+// Items that ask for a program or a text before they change the key.
+constexpr std::array<std::string_view, 2> kTextEntryItems = {"AssignLaunch", "AssignString"};
+
+// Items the editor's window works out, in its mode and skin.
+struct EditorItem
+{
+    std::string_view component;
+    int mode;
+    const char* skin;
 };
+constexpr std::array<EditorItem, 5> kEditorItems = {{
+    {"HotKey", AssignmentEditor::kShortcut, "skin_shortcut.ini"},
+    {"MouseBtnRepeat", AssignmentEditor::kFireButton, "skin_fire_button.ini"},
+    {"KeyboardRepeat", AssignmentEditor::kFireKeyboard, "skin_fire_keyboard.ini"},
+    {"MacroManagement", AssignmentEditor::kMacroManager, "skin_macro_manager.ini"},
+    {"MacroSelect", AssignmentEditor::kSelectMacro, "skin_select_macro.ini"},
+}};
 
 // Shown only for devices with mouse actions.
 constexpr std::array<std::string_view, 8> kMouseItems = {
@@ -142,9 +156,40 @@ const AssignmentMenuItem* AssignmentMenus::ItemOfTag(MenuTag tag)
     return item.hasTemplate ? &item : nullptr;
 }
 
-bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey)
+namespace {
+
+// The fire dialogs start from the key's block alone, the others from its
+// whole record; a key that held another action starts from the item's template.
+bool EditInEditor(TClassDevice& device, const AssignmentMenuItem& item, int macroKey, const EditorItem& editorItem,
+                  AssignmentEditor& editor)
 {
-    if (std::ranges::find(kDialogItems, item.component) != kDialogItems.end())
+    AssignmentRecord work;
+    work.Clear();
+    if (const std::optional<AssignmentRecord> current = device.GetKeyAssignment(macroKey, -1)) {
+        const bool blockOnly = editorItem.mode == AssignmentEditor::kFireButton
+                            || editorItem.mode == AssignmentEditor::kFireKeyboard;
+        if (blockOnly)
+            work.SetBlock(current->Block());
+        else
+            work = *current;
+    }
+    const ActionBlock itemTemplate = TemplateBlock(item);
+    if (work.Block().ActionCode() != itemTemplate.ActionCode())
+        work.SetBlock(itemTemplate);
+    if (editor.EditAssignment(QLatin1String(editorItem.skin), editorItem.mode, work) != AssignmentEditor::kResultOk)
+        return false;
+    return device.SetKeyAssignment(macroKey, work, -1);
+}
+
+} // namespace
+
+bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey,
+                            AssignmentEditor* editor)
+{
+    const auto editorItem = std::ranges::find(kEditorItems, item.component, &EditorItem::component);
+    if (editorItem != kEditorItems.end())
+        return editor && EditInEditor(device, item, macroKey, *editorItem, *editor);
+    if (std::ranges::find(kTextEntryItems, item.component) != kTextEntryItems.end())
         return false;
     std::optional<AssignmentRecord> record = device.GetKeyAssignment(macroKey, -1);
     if (!record)

@@ -14,6 +14,7 @@ class QMenu;
 
 namespace j460 {
 
+class AssignmentEditor;
 class TClassDevice;
 
 // The key-assignment menu and the standalone user key-usage menu, made once
@@ -57,11 +58,12 @@ private:
     std::vector<QAction*> assignmentItems_;                    // by index of AssignmentMenu()
 };
 
-// Applies a template chosen in the assignment menu to a macro key of the
-// current profile: its record's action block becomes the template. False
-// for a key without a record and for the items that need a dialog of their
-// own (program, text, key combination, fire and macro editors): those are
-// not offered yet and change nothing.
-bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey);
+// Applies a choice of the assignment menu to a macro key of the current
+// profile: its record's action block becomes the item's template, or the
+// record the editor's window made of it for the items that open it. False
+// when nothing changed: a key without a record, a cancelled window or none
+// to open, and the program and text items, which are not offered yet.
+bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey,
+                            AssignmentEditor* editor);
 
 } // namespace j460

@@ -2,6 +2,7 @@
 
 #include "app/ProgramShell.h"
 #include "device/DeviceViews.h"
+#include "editors/MacroEditorHost.h"
 #include "mainwindow/FileChooser.h"
 #include "support/Messages.h"
 
@@ -21,6 +22,7 @@ class QMenu;
 
 namespace j460 {
 
+class AssignmentEditor;
 class BalloonHint;
 class ControlFactory;
 class InstanceChannel;
@@ -58,7 +60,7 @@ QString WebAddress();
 // program shell's current device, its versions and its pages, carries the
 // global commands, and lives in the tray. It is the shell's view: it follows
 // the device table and shows what the models change.
-class TForm1 final : public QWidget, public DeviceTableView, public DeviceModelView
+class TForm1 final : public QWidget, public DeviceTableView, public DeviceModelView, public MacroEditorHost
 {
 public:
     // Runs the whole first start-up; Terminating() tells whether it failed or
@@ -70,6 +72,9 @@ public:
     void SetOtherWindows(std::vector<QWidget*> windows, TFormHint* messageBox);
     // Texts, tray menu, devices ready, first device search, tick timer.
     void MainInitialisation();
+    // The window the key-assignment menu opens for macros, combinations and fire actions.
+    void SetAssignmentEditor(AssignmentEditor* editor) { editor_ = editor; }
+    AssignmentEditor* Editor() const { return editor_; }
 
     // --- program state
     bool Terminating() const { return shell_.ProgramEnding(); }
@@ -80,8 +85,8 @@ public:
     TrayIcon& Tray() const { return *tray_; }
     QMenu* ProfileMenu() const { return profileMenu_.get(); }
     KeyboardPages* ModelPages() const { return keyboardPages_.get(); }
-    QString TextById(int n) const { return shell_.TextById(n); }
-    QString SkinFolder() const { return shell_.ProgramFolders().skins; }
+    QString TextById(int n) const override { return shell_.TextById(n); }
+    QString SkinFolder() const override { return shell_.ProgramFolders().skins; }
     TClassDevice* CurrentDevice() const { return shell_.CurrentDevice(); }
 
     // --- main window (skin and pages)
@@ -120,6 +125,14 @@ public:
     void SelectProfileOnSlot(int profile, int slot);
     void ExportProfile(int profile);
     void ImportProfile(int profile);
+
+    // --- what the macro window asks of the program
+    QWidget* MainWindow() const override { return const_cast<TForm1*>(this); }
+    QString MainFontFace() const override;
+    ControlFactory& Controls() override { return *controls_; }
+    MacroStore& Macros() override { return shell_.Macros(); }
+    int ShowMessageBox(const QString& skinFile, const QString& message) override;
+    QString ChooseFile(const FileDialogRequest& request) override { return setup_.chooseFile(request); }
 
     // --- the private messages of the main window
     void OnPrivateMessage(const PrivateMessage& message);
@@ -231,6 +244,7 @@ private:
 
     std::vector<QPointer<QWidget>> otherWindows_;
     TFormHint* messageBox_ = nullptr;
+    AssignmentEditor* editor_ = nullptr;
 };
 
 } // namespace j460

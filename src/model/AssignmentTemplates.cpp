@@ -9,7 +9,8 @@ namespace {
 // 0x40xx releases a key; 0xC0nn waits nn ms; 0x2xxx mouse; 0x3xxx keyboard
 // functions; 0x1xxx consumer usages.
 constexpr AssignmentMenuItem kMenu[] = {
-    {"Macro", 0, 7, false},
+    // Shown: hidden, it would leave the macro editor out of reach.
+    {"Macro", 0, 7, true},
     {"MacroSelect", 1, 55, true, true, 7, 8, 1, 0, {}},
     {"MacroManagement", 1, 54, true, true, 7, 8, 1, 0, {}},
     {"AssignLaunch", 0, 76, true, true, 76, 9, 1, 1, {0x3080}},

@@ -190,7 +190,7 @@ const std::vector<Screen>& TourScreens()
         {"06-language-menu", {Click(kMain, "Language", Menu(3))}},
         {"07-backlight-effect-menu", {Click(kMain, "Page2"), Click(kBacklight, "Backlight Effect", Menu(16))}},
         // A macro key's menu without the mouse actions and hidden items of the keyboard.
-        {"08-macro-key-menu", {Click(kMain, "Page3"), Click(kAssignment, "Macro Button1", Menu(9))}},
+        {"08-macro-key-menu", {Click(kMain, "Page3"), Click(kAssignment, "Macro Button1", Menu(10))}},
         // An ordinary key's menu of key usages; its first group holds the media and web keys.
         {"09-key-menu-multimedia",
          {Click(kMain, "Page3"), Click(kKeyboardPicture, "KEY_F1", Menu(7)), Keys("Down Right", Menu(18))}},
