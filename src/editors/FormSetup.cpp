@@ -30,7 +30,7 @@ constexpr int kTextCancel = 82;
 constexpr int kTextSave = 83;
 
 // Option groups of the pages: each is one radio group of the skin.
-enum OptionGroup : int { kLoopGroup = 1, kDelayGroup = 2, kRecordModeGroup = 3 };
+enum OptionGroup : int { kNoGroup = -1, kLoopGroup = 1, kDelayGroup = 2, kRecordModeGroup = 3 };
 
 // A caption control and the text it shows.
 struct PageText
@@ -411,10 +411,11 @@ void TFormSetup::MakeOptionGroups()
     skin_->MakeCheckButton(kLoopButtons, kLoopGroup, false);
     skin_->MakeCheckButton(kDelayButtons, kDelayGroup, false);
     skin_->MakeCheckButton(kRecordModeButtons, kRecordModeGroup, false);
-    skin_->MakeCheckButton(kDelayOnOff, 0, false);
+    skin_->MakeCheckButton(kDelayOnOff, kNoGroup, false);
+    skin_->MakeCheckButton(QStringLiteral("BUTTON_Start_Record"), kNoGroup, false);
     if (insertSkin_) {
         insertSkin_->MakeCheckButton(kDelayButtons, kDelayGroup, false);
-        insertSkin_->MakeCheckButton(kDelayOnOff, 0, false);
+        insertSkin_->MakeCheckButton(kDelayOnOff, kNoGroup, false);
     }
 }
 

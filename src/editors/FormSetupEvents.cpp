@@ -523,6 +523,7 @@ void TFormSetup::RecordButtonClicked()
 {
     CloseInsertPage();
     if (!recording_ && session_->Selected() < 0) {
+        ShowRecordingButtons(); // the click checked the button
         host_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"), Text(kTextBeforeRecording));
         return;
     }
@@ -587,7 +588,6 @@ void TFormSetup::ShowRecordingButtons()
     }
     if (!skin_ || insertPageRecording_)
         return;
-    skin_->MakeCheckButton(kStartRecord, 0, false);
     skin_->SetChecked(kStartRecord, recording_);
     skin_->SetCaption(kStartRecord, Text(recording_ ? kTextStop : kTextStart));
     skin_->SetChecked(QStringLiteral("BUTTON_Record_Start"), recording_);
