@@ -2,6 +2,7 @@
 // under what the program lays there: they never take a press, so the controls
 // under them get their clicks, and their rectangles stay for the program.
 #include "SkinFiles.h"
+#include "common/SkinClick.h"
 
 #include "skin/Skin.h"
 
@@ -35,19 +36,12 @@ public:
 
     const j460::TSkin* Skin() const { return skin_.get(); }
 
-    // Press and release at the control's centre, then move a pixel: a press
-    // held by a second control would be let go as a click on that move.
-    // The names of the controls clicked, in order.
+    // The names of the controls a click on the named one reaches, in order:
+    // a press held by a second control would be let go as a click too.
     std::string ClickOn(const QString& name)
     {
         clicks_.clear();
-        const j460::SkinRect& r = skin_->FindButton(name)->main.rect;
-        const QPoint centre(r.left + r.Width() / 2, r.top + r.Height() / 2);
-        skin_->MouseReport(centre, false, true);
-        skin_->MouseReport(centre, true, true);
-        skin_->MouseReport(centre, false, true);
-        skin_->MouseReport(centre + QPoint(1, 0), false, true);
-        skin_->MouseLeave();
+        j460::test::ClickSkinControl(*skin_, name);
         return clicks_.join(QStringLiteral(", ")).toStdString();
     }
 
