@@ -62,6 +62,7 @@ TEST(SkinGenerator, RefusesABrokenSource)
         "ini a.ini\nwindow 100x50\ncontrol knob \"Ok\" 10,10,40,20\n",          // no such kind
         "ini a.ini\nwindow 100x50\ncontrol push \"Ok\" 10,10,40,20 text=0,0,5,5\n", // caption outside
         "ini a.ini\nwindow 100x50\ncontrol label \"A\" 1,1,9,9\ncontrol label \"A\" 20,1,9,9\n", // twice
+        "ini a.ini\nwindow 100x50\nkeyedicon b.bmp 16x16 arrow-up neon\n",     // no such ink
     };
     for (const char* source : broken) {
         QTemporaryDir dir;

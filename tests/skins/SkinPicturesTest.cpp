@@ -3,10 +3,12 @@
 #include "SkinFiles.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +205,63 @@ TEST(SharedPictures, EditBackgroundsExist)
 {
     for (const char* file : {"Macro_RepeatEdit.bmp", "Macro_DelayEdit.bmp"})
         EXPECT_FALSE(QImage(BuiltSkins().filePath(QLatin1String(file))).isNull()) << file;
+}
+
+int SquaredDistance(QRgb a, QRgb b)
+{
+    const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+    return r * r + g * g + bl * bl;
+}
+
+// The colour most of a picture's pixels other than the key colour have.
+std::optional<QRgb> MostCommonOtherThan(const QImage& image, QRgb key)
+{
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QRgb pixel = image.pixel(x, y); pixel != key)
+                ++counts[pixel];
+    if (counts.isEmpty())
+        return std::nullopt;
+    return *std::max_element(counts.keyBegin(), counts.keyEnd(),
+                             [&](QRgb a, QRgb b) { return counts[a] < counts[b]; });
+}
+
+// The macro editor keys magenta out of its row icons and draws them on the
+// dark list: a light ink, and no edge pixel blended towards magenta, which
+// would stay as a pink fringe.
+TEST(SharedPictures, MacroRowIconsAreKeyedWithoutFringe)
+{
+    const QRgb magenta = qRgb(255, 0, 255);
+    struct Icon
+    {
+        const char* file;
+        QSize size;
+    };
+    const Icon icons[] = {
+        {"MacroDeviceKeyboard.bmp", {36, 20}}, {"MacroDeviceDelay.bmp", {36, 20}},
+        {"MacroDeviceMouse.bmp", {36, 20}},    {"MacroActionDown.bmp", {16, 16}},
+        {"MacroActionUp.bmp", {16, 16}},       {"MacroActionDelay.bmp", {17, 17}},
+    };
+    for (const Icon& icon : icons) {
+        const QString path = BuiltSkins().filePath(QLatin1String(icon.file));
+        const QImage image = QImage(path).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), icon.size) << icon.file;
+        EXPECT_EQ(BmpBitsPerPixel(path), 24) << icon.file;
+        const QRect r = image.rect();
+        for (const QPoint corner : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
+            EXPECT_EQ(image.pixel(corner), magenta) << icon.file;
+        const std::optional<QRgb> ink = MostCommonOtherThan(image, magenta);
+        ASSERT_TRUE(ink) << icon.file << " has no ink";
+        EXPECT_GE(qGray(*ink), 100) << icon.file;
+        int fringe = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                fringe += pixel != magenta && SquaredDistance(pixel, magenta) < SquaredDistance(pixel, *ink);
+            }
+        EXPECT_EQ(fringe, 0) << icon.file;
+    }
 }
 
 TEST(SharedPictures, ScrollBarGridIsLargeEnough)

@@ -224,6 +224,16 @@ void Clock(QPainter& p)
     Polyline(p, {{12, 6.5}, {12, 12}, {16, 14.5}});
 }
 
+// Two glasses meeting at the neck; the sand has run into the lower one.
+void Hourglass(QPainter& p)
+{
+    Line(p, 5, 3.5, 19, 3.5);
+    Line(p, 5, 20.5, 19, 20.5);
+    Line(p, 7, 3.5, 17, 20.5);
+    Line(p, 17, 3.5, 7, 20.5);
+    Filled(p, {{12, 15}, {15.5, 20.5}, {8.5, 20.5}});
+}
+
 void Insert(QPainter& p)
 {
     Line(p, 4, 6, 13, 6);
@@ -340,6 +350,7 @@ constexpr NamedIcon kIcons[] = {
     {"trash", Trash}, {"trash-all", TrashAll}, {"copy", Copy}, {"record", Record},
     {"stop", Stop}, {"arrow-up", ArrowUp}, {"arrow-down", ArrowDown},
     {"arrow-left", ArrowLeft}, {"arrow-right", ArrowRight}, {"clock", Clock},
+    {"hourglass", Hourglass},
     {"insert", Insert}, {"keyboard", Keyboard}, {"mouse", Mouse}, {"mousepad", MousePad},
     {"headset", Headset}, {"speaker", Speaker}, {"chassis", Chassis}, {"fan", Fan},
     {"hub", Hub}, {"rgb", ColourRgb}, {"single", ColourSingle}, {"append", Append},

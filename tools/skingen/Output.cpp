@@ -107,6 +107,9 @@ QString CheckSkin(const SkinSpec& skin)
     for (const CutSpec& cut : skin.cuts)
         if (!names.contains(cut.control))
             return QStringLiteral("\"%1\" cuts from a control that does not exist").arg(cut.file);
+    for (const KeyedIconSpec& icon : skin.keyedIcons)
+        if (!IsIcon(icon.icon) || !IsKeyedIconInk(icon.ink))
+            return QStringLiteral("\"%1\" takes an unknown icon or ink").arg(icon.file);
     if (!skin.iniName.isEmpty() && !IsWindowFill(skin.fill))
         return QStringLiteral("unknown window fill \"%1\"").arg(skin.fill);
     return {};
@@ -165,6 +168,8 @@ bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString&
     }
     if (!skin.scrollBar.isEmpty())
         ok = SaveBitmap(ScrollBarGrid(), skins.filePath(skin.scrollBar)) && ok;
+    for (const KeyedIconSpec& icon : skin.keyedIcons)
+        ok = SaveBitmap(KeyedIcon(icon), skins.filePath(icon.file)) && ok;
     for (const AppIconSpec& icon : skin.appIcons)
         ok = Save(AppIcon(icon.plugged), QDir(iconFolder).filePath(icon.file), "ICO") && ok;
     return ok;

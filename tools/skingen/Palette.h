@@ -44,7 +44,8 @@ inline constexpr QRgb kLegend = 0xFFB4BAC3;
 inline constexpr QRgb kMaskKeep = 0xFF000000; // any colour but the white key colour
 inline constexpr QRgb kMaskLegend = 0xFFFF0000; // a key legend in the colour mask
 inline constexpr QRgb kMaskCut = 0xFFFFFFFF;
-inline constexpr QRgb kThumbKey = 0xFFFF00FF;
+// The program makes this colour transparent around thumbs and row icons.
+inline constexpr QRgb kKeyedOut = 0xFFFF00FF;
 
 } // namespace palette
 

@@ -3,10 +3,12 @@
 #include "Icons.h"
 #include "Palette.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
+#include <optional>
 
 namespace j460::skingen {
 namespace {
@@ -131,7 +133,7 @@ QImage SkinRenderer::Preview() const
 // what the program reads at the picture's edge.
 QImage Thumb(ThumbDirection direction, bool disabled)
 {
-    QImage up = Blank(QSize(12, 18), kThumbKey);
+    QImage up = Blank(QSize(12, 18), kKeyedOut);
     QPainter painter(&up);
     const QPoint shape[] = {{1, 5}, {5, 1}, {6, 1}, {10, 5}, {10, 16}, {1, 16}};
     painter.setPen(Rgb(disabled ? 0xFF4A4F57 : 0xFFF0F2F5));
@@ -177,6 +179,52 @@ QImage ScrollBarGrid()
         for (int column = 0; column < 8; ++column)
             ScrollCell(painter, QPoint(column, row), row, column % 4, column < 4);
     return image;
+}
+
+namespace {
+
+// The inks a keyed icon may take, named for their part rather than their hue.
+std::optional<QRgb> KeyedIconInk(const QString& name)
+{
+    static const QHash<QString, QRgb> inks = {
+        {QStringLiteral("light"), kLegend},
+        {QStringLiteral("quiet"), kInk},
+        {QStringLiteral("accent"), kAccentBright},
+    };
+    const auto it = inks.find(name);
+    return it == inks.end() ? std::nullopt : std::optional<QRgb>(*it);
+}
+
+// Every pixel the antialiased icon covers at least half becomes the ink, every
+// other the key colour: a blend of the two would stay as a magenta fringe.
+QImage Flattened(const QImage& icon, QRgb ink)
+{
+    QImage flat(icon.size(), QImage::Format_RGB32);
+    for (int y = 0; y < icon.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(icon.constScanLine(y));
+        auto* to = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < icon.width(); ++x)
+            to[x] = qAlpha(from[x]) >= 128 ? ink : kKeyedOut;
+    }
+    return flat;
+}
+
+} // namespace
+
+bool IsKeyedIconInk(const QString& name)
+{
+    return KeyedIconInk(name).has_value();
+}
+
+QImage KeyedIcon(const KeyedIconSpec& spec)
+{
+    QImage icon(spec.size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    const QRgb ink = *KeyedIconInk(spec.ink);
+    QPainter painter(&icon);
+    DrawIcon(painter, spec.icon, QRectF(QPointF(), spec.size), Rgb(ink));
+    painter.end();
+    return Flattened(icon, ink);
 }
 
 QImage AppIcon(bool plugged)

@@ -41,6 +41,11 @@ QImage Thumb(ThumbDirection direction, bool disabled);
 // The grid of scroll-bar parts: 8 columns by 3 rows of 18-pixel cells.
 QImage ScrollBarGrid();
 
+// An icon in its ink on the colour the program keys out, with no blended
+// edge pixels. The ink must be one IsKeyedIconInk knows.
+bool IsKeyedIconInk(const QString& name);
+QImage KeyedIcon(const KeyedIconSpec& spec);
+
 // The tray icon, with the keyboard plugged in or not.
 QImage AppIcon(bool plugged);
 

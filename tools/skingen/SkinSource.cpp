@@ -51,6 +51,14 @@ std::optional<QPoint> PointOf(const QString& text)
     return QPoint(int((*v)[0]), int((*v)[1]));
 }
 
+std::optional<QSize> SizeOf(const QString& text)
+{
+    const auto v = Numbers(text, QLatin1Char('x'), 2);
+    if (!v)
+        return std::nullopt;
+    return QSize(int((*v)[0]), int((*v)[1]));
+}
+
 std::optional<LookState> StateOf(const QString& text)
 {
     static const QHash<QString, LookState> states = {
@@ -115,6 +123,7 @@ private:
             {QStringLiteral("thumbs"), &Parser::Thumbs},
             {QStringLiteral("scrollbar"), &Parser::ScrollBar},
             {QStringLiteral("appicon"), &Parser::AppIcon},
+            {QStringLiteral("keyedicon"), &Parser::KeyedIcon},
             {QStringLiteral("keyunit"), &Parser::KeyUnit},
             {QStringLiteral("keyrow"), &Parser::KeyRow},
             {QStringLiteral("key"), &Parser::Key},
@@ -145,10 +154,10 @@ private:
     {
         if (const QString why = Need(w, 2); !why.isEmpty())
             return why;
-        const auto size = Numbers(w[1], QLatin1Char('x'), 2);
+        const auto size = SizeOf(w[1]);
         if (!size)
             return QStringLiteral("window size is WIDTHxHEIGHT");
-        skin_.size = QSize(int((*size)[0]), int((*size)[1]));
+        skin_.size = *size;
         for (const QString& option : w.mid(2)) {
             if (option.startsWith(QLatin1String("fill=")))
                 skin_.fill = option.mid(5);
@@ -274,6 +283,18 @@ private:
         if (const QString why = Need(w, 3); !why.isEmpty())
             return why;
         skin_.appIcons.push_back({w[1], w[2] == QLatin1String("plugged")});
+        return {};
+    }
+
+    // keyedicon FILE WIDTHxHEIGHT ICON INK
+    QString KeyedIcon(const QStringList& w)
+    {
+        if (const QString why = Need(w, 5); !why.isEmpty())
+            return why;
+        const auto size = SizeOf(w[2]);
+        if (!size || size->isEmpty())
+            return QStringLiteral("icon picture size is WIDTHxHEIGHT");
+        skin_.keyedIcons.push_back({w[1], *size, w[3], w[4]});
         return {};
     }
 

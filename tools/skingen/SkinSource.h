@@ -56,6 +56,15 @@ struct AppIconSpec
     bool plugged = true;
 };
 
+// An icon alone in a picture of its own, on the colour the program keys out.
+struct KeyedIconSpec
+{
+    QString file;
+    QSize size;
+    QString icon;
+    QString ink; // "light", "quiet" or "accent"
+};
+
 // Everything one source file describes.
 struct SkinSpec
 {
@@ -73,6 +82,7 @@ struct SkinSpec
     bool thumbs = false;   // the eight track-bar thumbs
     QString scrollBar;
     std::vector<AppIconSpec> appIcons;
+    std::vector<KeyedIconSpec> keyedIcons;
 };
 
 struct ParseResult
