@@ -23,8 +23,8 @@ namespace {
 
 constexpr ColorRef kWhite = 0xFFFFFF;
 
-constexpr int kTextMacroManager = 54;
-constexpr int kTextSelectMacro = 55;
+// "Combo Key", "Mouse click", "Keyboard keys", "Macro manager", "Select a macro".
+constexpr std::array<int, 5> kTitleOfMode = {19, 18, 17, 54, 55};
 constexpr int kTextOk = 80;
 constexpr int kTextCancel = 82;
 constexpr int kTextSave = 83;
@@ -149,39 +149,45 @@ int TFormSetup::EditAssignment(const QString& skinFile, int mode, AssignmentReco
         session_->LoadMacroStore(false);
         RebuildMacroMenu();
     }
-    if (!IsMacroMode(mode_) || !LoadMainSkin(skinFile)) {
+    const bool known = mode_ >= kShortcut && mode_ <= kSelectMacro;
+    if (!known || !LoadMainSkin(skinFile)) {
         CloseEditor();
         return kResultCancel;
     }
     PlaceSkinWindow(*skin_, host_.MainWindow() ? host_.MainWindow()->frameGeometry() : QRect(), true, kWhite);
     HidePlacedControls();
     SetOkCancelCaptions();
-    if (mode_ == kMacroManager)
-        SetMacroManagerTexts();
-    else
-        SetSelectMacroTexts();
-
-    session_->ForgetSelection();
-    session_->LoadMacroStore(true);
-    const int stored = session_->WorkingRecord().Name().isEmpty()
-        ? -1 : host_.Macros().FindMacroByName(session_->WorkingRecord().Name());
-    if (mode_ == kSelectMacro) {
-        if (host_.Macros().Count() == 0) {
-            CloseEditor();
-            return kResultCancel;
-        }
-        SelectStoredMacro(stored);
-    } else if (stored >= 0) {
-        SelectStoredMacro(stored);
+    const bool opened = IsMacroMode(mode_) ? OpenMacroMode() : (OpenKeyMode(), true);
+    if (!opened) {
+        CloseEditor();
+        return kResultCancel;
     }
-    ShowRecord();
-    UpdateCommands();
-    session_->RefreshMacroEditor(true);
     const int result = RunModal();
     if (result == kResultOk)
         record = session_->WorkingRecord();
     CloseEditor();
     return result;
+}
+
+// False when there is nothing to choose from: the chooser opens no window then.
+bool TFormSetup::OpenMacroMode()
+{
+    if (mode_ == kMacroManager)
+        SetMacroManagerTexts();
+    else
+        SetSelectMacroTexts();
+    session_->ForgetSelection();
+    session_->LoadMacroStore(true);
+    const int stored = session_->WorkingRecord().Name().isEmpty()
+        ? -1 : host_.Macros().FindMacroByName(session_->WorkingRecord().Name());
+    if (mode_ == kSelectMacro && host_.Macros().Count() == 0)
+        return false;
+    if (mode_ == kSelectMacro || stored >= 0)
+        SelectStoredMacro(stored);
+    ShowRecord();
+    UpdateCommands();
+    session_->RefreshMacroEditor(true);
+    return true;
 }
 
 int TFormSetup::RunModal()
@@ -197,6 +203,7 @@ void TFormSetup::CloseEditor()
 {
     if (recording_)
         ToggleRecording(false, false);
+    StopKeyField();
     FinishDelayEdit(false);
     renaming_ = false;
     HidePlacedControls();
@@ -234,6 +241,9 @@ void TFormSetup::CreateControls()
     controls.CreateNumericEdit(fixedDelayEdit_, false, this, onNumber, 4);
     controls.CreateNumericEdit(fixedDelay1Edit_, false, this, onNumber, 4);
     controls.CreateNumericEdit(insertDelayEdit_, false, this, onNumber, 4);
+    controls.CreateNumericEdit(speedEdit_, false, this, onNumber, 3);
+    // Read-only: the key field shows the key the capture takes, never the typed text.
+    controls.CreateCenterEdit(keyEdit_, true, this, {}, {}, 64);
     if (insertDelayEdit_)
         insertDelayEdit_->setText(QStringLiteral("20"));
 
@@ -259,7 +269,7 @@ void TFormSetup::HidePlacedControls()
 {
     for (QWidget* control : std::initializer_list<QWidget*>{macroList_, eventList_, nameEdit_, delayEdit_, repeatEdit_,
                                                             fixedDelayEdit_, fixedDelay1Edit_, insertDelayEdit_,
-                                                            insertImage_, delayImage_}) {
+                                                            speedEdit_, keyEdit_, insertImage_, delayImage_}) {
         if (control)
             control->hide();
     }
@@ -278,8 +288,10 @@ bool TFormSetup::LoadMainSkin(const QString& skinFile)
     source.onClick = [this](TSkin&, const TSkinButton* control) {
         if (mode_ == kMacroManager)
             OnMainClick(control);
-        else
+        else if (mode_ == kSelectMacro)
             OnSelectMacroClick(control);
+        else
+            OnKeyModeClick(control);
     };
     skin_ = LoadSkin(source);
     return skin_ != nullptr;
@@ -356,7 +368,7 @@ void TFormSetup::SetOkCancelCaptions()
 {
     SetLabel(skin_.get(), QStringLiteral("Ok"), mode_ == kMacroManager ? kTextSave : kTextOk);
     SetLabel(skin_.get(), QStringLiteral("Cancel"), kTextCancel);
-    SetLabel(skin_.get(), QStringLiteral("Caption Title"), mode_ == kMacroManager ? kTextMacroManager : kTextSelectMacro);
+    SetLabel(skin_.get(), QStringLiteral("Caption Title"), kTitleOfMode[static_cast<std::size_t>(mode_)]);
 }
 
 void TFormSetup::SetMacroManagerTexts()
@@ -605,6 +617,8 @@ void TFormSetup::OnNumberField(QLineEdit* edit)
     int maximum = 255;
     if (edit == repeatEdit_) {
         minimum = manager ? 1 : 0;
+    } else if (edit == speedEdit_) {
+        minimum = 1;
     } else if (manager) {
         minimum = 1;
         maximum = 1000;

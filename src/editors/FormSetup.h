@@ -51,6 +51,9 @@ public:
     QLineEdit* DelayEdit() const { return delayEdit_; }
     QMenu* EventMenu() const { return eventMenu_.get(); }
     QMenu* MacroMenu() const { return macroMenu_.get(); }
+    TCenterEdit* KeyField() const { return keyEdit_; }
+    TCenterEdit* SpeedField() const { return speedEdit_; }
+    TCenterEdit* RepeatField() const { return repeatEdit_; }
     bool IsRecording() const { return recording_; }
 
     void reject() override;
@@ -98,7 +101,22 @@ private:
     void MakeOptionGroups();
     QString Text(int n) const;
     int RunModal();
+    bool OpenMacroMode();
     void CloseEditor();
+
+    // the key-combination and fire modes (FormSetupKeys.cpp)
+    void OpenKeyMode();
+    void SetKeyModeTexts();
+    void ShowKeyRecord();
+    void ShowCombinationToggles();
+    void ShowMouseButton();
+    void OnKeyModeClick(const TSkinButton* control);
+    void ChooseMouseButton();
+    bool BuildKeyBlock();
+    bool BuildCombinationBlock(ActionBlock& block);
+    bool BuildFireBlock(ActionBlock& block, std::uint16_t press, std::uint16_t release);
+    void StartKeyField();
+    void StopKeyField();
 
     // showing the record (FormSetup.cpp)
     void ShowRecord();
@@ -175,9 +193,8 @@ private:
 
     // RecordingTarget
     bool EditorActive() const override { return isActiveWindow(); }
-    // The macro modes have no key field.
-    bool KeyFieldFocused() const override { return false; }
-    void KeyFieldTaken(const QString&, std::uint16_t) override {}
+    bool KeyFieldFocused() const override;
+    void KeyFieldTaken(const QString& name, std::uint16_t word) override;
     bool Recording() const override { return recording_; }
     std::uint8_t DelayFlags() const override { return session_->WorkingRecord().DelayFlags(); }
     int FixedDelay() const override { return session_->WorkingRecord().FixedDelay(); }
@@ -210,6 +227,12 @@ private:
     TCenterEdit* fixedDelayEdit_ = nullptr;
     TCenterEdit* fixedDelay1Edit_ = nullptr;
     TCenterEdit* insertDelayEdit_ = nullptr;
+    TCenterEdit* speedEdit_ = nullptr;
+    TCenterEdit* keyEdit_ = nullptr; // the key field; keyWord_ is the key it holds
+    std::uint16_t keyWord_ = 0;
+    bool keyFieldCapturing_ = false;
+    std::unique_ptr<QMenu> mouseMenu_;
+    int mouseChoice_ = 0;
     std::unique_ptr<QMenu> macroMenu_;
     std::unique_ptr<QMenu> eventMenu_;
     std::unique_ptr<QMenu> insertMenu_;

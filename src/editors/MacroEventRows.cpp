@@ -1,6 +1,6 @@
 #include "editors/MacroEventRows.h"
 
-#include "support/KeyNames.h"
+#include "macro/AssignmentDescription.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,6 @@
 namespace j460 {
 namespace {
 
-constexpr std::uint16_t kConsumerCodeFlag = 0x8000;
 constexpr int kEditedDelayWhenNoNumber = 10;
 
 struct MouseButtonName
@@ -22,9 +21,7 @@ constexpr std::array<MouseButtonName, 5> kMouseButtons = {{
 
 std::optional<EventRow> KeyRowOfWord(EventWord word)
 {
-    const bool consumer = word.Source() == EventWord::Device::Consumer;
-    const auto code = static_cast<std::uint16_t>(word.Code() | (consumer ? kConsumerCodeFlag : 0));
-    const QString name = KeyNameOfCode(code).name;
+    const QString name = KeyNameOfWord(word);
     if (name.isEmpty())
         return std::nullopt;
     return KeyRow(name, word.Value());

@@ -1,5 +1,6 @@
 #include "model/KeyCaption.h"
 
+#include "macro/AssignmentDescription.h"
 #include "model/ClassDevice5316.h"
 
 #include <QFileInfo>
@@ -23,8 +24,11 @@ QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const T
         return {};
     const ActionBlock block = record->Block();
     int index = 0;
-    if (block.Kind() == ActionBlock::kMacroKind)
-        return record->Name();
+    // Combinations, fire actions and macros say what they do; a macro without
+    // a name is no assignment of the user's.
+    const QString described = DescribeAssignment(*record, textById);
+    if (!described.isEmpty() || block.Kind() == ActionBlock::kMacroKind)
+        return described;
     if (block.ActionCode() == kActionLaunch) {
         const QString path = device.GetKeyLaunchPath(macroKey, index, -1);
         return path.isEmpty() ? textById(kActionLaunch) : QFileInfo(path).fileName();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FakeKeyCapture.h"
+#include "common/SkinClick.h"
 #include "model/TestBlocks.h"
 
 #include "editors/FormSetup.h"
@@ -12,14 +13,33 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 #include <deque>
 #include <functional>
 #include <memory>
 
 namespace j460::test {
+
+using Words = std::vector<std::uint16_t>;
+
+inline Words BlockWords(const ActionBlock& block)
+{
+    Words words;
+    for (int i = 0; i < block.EventCount(); ++i)
+        words.push_back(block.Event(i).Value());
+    return words;
+}
+
+inline void Click(TSkin* skin, const char* name)
+{
+    ASSERT_TRUE(skin);
+    ASSERT_TRUE(ClickSkinControl(*skin, QLatin1String(name))) << name;
+}
 
 // The program around the macro window: English texts, the built skins, a
 // macro store in a folder of its own, and message boxes and file dialogs that
@@ -87,6 +107,8 @@ public:
         QTimer showing;
         showing.setSingleShot(true);
         QObject::connect(&showing, &QTimer::timeout, form.get(), [this, &steps] {
+            // Keys reach the key field only once the window has the focus.
+            QTest::qWaitForWindowActive(form.get());
             steps(*form);
             if (form->isVisible())
                 form->reject();

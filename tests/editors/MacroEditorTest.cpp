@@ -1,7 +1,6 @@
 // The macro manager and the macro chooser on a fake program: what the user
 // does in them and what reaches the macro store and the key's record.
 #include "EditorRig.h"
-#include "common/SkinClick.h"
 
 #include "editors/SkinnedListBox.h"
 
@@ -17,8 +16,6 @@
 namespace j460::test {
 namespace {
 
-using Words = std::vector<std::uint16_t>;
-
 constexpr std::uint32_t kScanA = 0x1E;
 constexpr std::uint16_t kPressA = 0x0004;
 constexpr std::uint16_t kReleaseA = 0x4004;
@@ -28,26 +25,12 @@ platform::HookKeyEvent Key(std::uint32_t scan, bool released, std::uint32_t time
     return {0, scan, released ? platform::kHookFlagReleased : 0u, time};
 }
 
-void Click(TSkin* skin, const char* name)
-{
-    ASSERT_TRUE(skin);
-    ASSERT_TRUE(ClickSkinControl(*skin, QLatin1String(name))) << name;
-}
-
 Words ListWords(const TFormSetup& form)
 {
     Words words;
     const SkinnedListBox* list = form.EventList();
     for (int row = 0; row < list->count(); ++row)
         words.push_back(static_cast<std::uint16_t>(list->item(row)->data(Qt::UserRole).toUInt() >> 16));
-    return words;
-}
-
-Words BlockWords(const ActionBlock& block)
-{
-    Words words;
-    for (int i = 0; i < block.EventCount(); ++i)
-        words.push_back(block.Event(i).Value());
     return words;
 }
 

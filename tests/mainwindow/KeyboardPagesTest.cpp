@@ -508,5 +508,26 @@ TEST_F(KeyboardPagesTest, DialogItemsOfTheAssignmentMenuChangeNothingYet)
     EXPECT_TRUE(std::ranges::equal(Keyboard().GetKeyAssignment(0, -1)->Bytes(), before.Bytes()));
 }
 
+TEST_F(KeyboardPagesTest, AMacroKeyHoldingACombinationIsCaptionedWithIt)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    AssignmentRecord record = *Keyboard().GetKeyAssignment(0, -1);
+    ActionBlock block = record.Block();
+    block.SetKindByte(3);
+    block.SetActionCode(19);
+    block.SetEventCount(5);
+    const std::uint16_t words[] = {0x0100, 0x0200, 0, 0, 0x003E};
+    for (int i = 0; i < 5; ++i)
+        block.SetEvent(i, EventWord(words[i]));
+    record.SetBlock(block);
+    record.SetSingleKey(false);
+    record.SetModifier(0, true);
+    record.SetModifier(1, true);
+    ASSERT_TRUE(Keyboard().SetKeyAssignment(0, record, -1));
+    rig->window->ModelPages()->Refresh();
+    EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption,
+              QStringLiteral("Ctrl+Shift+F5"));
+}
+
 } // namespace
 } // namespace j460::test
