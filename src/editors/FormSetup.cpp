@@ -172,6 +172,7 @@ int TFormSetup::EditAssignment(const QString& skinFile, int mode, AssignmentReco
 // False when there is nothing to choose from: the chooser opens no window then.
 bool TFormSetup::OpenMacroMode()
 {
+    CaptionMenus();
     if (mode_ == kMacroManager)
         SetMacroManagerTexts();
     else

@@ -86,6 +86,7 @@ private:
     // building the window (FormSetup.cpp)
     void CreateControls();
     void CreateMenus();
+    void CaptionMenus();
     void LoadIcons();
     bool LoadMainSkin(const QString& skinFile);
     void LoadInsertPages();

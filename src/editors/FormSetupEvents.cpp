@@ -99,13 +99,22 @@ void TFormSetup::CreateMenus()
 {
     macroMenu_ = std::make_unique<QMenu>();
     eventMenu_ = std::make_unique<QMenu>();
-    for (const EventMenuItem& item : kEventMenu) {
-        QAction* action = eventMenu_->addAction(Text(item.text));
-        action->setData(static_cast<int>(item.command));
-    }
+    for (const EventMenuItem& item : kEventMenu)
+        eventMenu_->addAction(QString())->setData(static_cast<int>(item.command));
     insertMenu_ = std::make_unique<QMenu>();
     for (std::size_t tag = 0; tag < kInsertModeTexts.size(); ++tag)
-        insertMenu_->addAction(Text(kInsertModeTexts[tag]))->setData(static_cast<int>(tag));
+        insertMenu_->addAction(QString())->setData(static_cast<int>(tag));
+}
+
+// Captioned at each opening: the language may have changed since the last.
+void TFormSetup::CaptionMenus()
+{
+    const QList<QAction*> events = eventMenu_->actions();
+    for (std::size_t i = 0; i < std::size(kEventMenu); ++i)
+        events[static_cast<qsizetype>(i)]->setText(Text(kEventMenu[i].text));
+    const QList<QAction*> modes = insertMenu_->actions();
+    for (std::size_t tag = 0; tag < kInsertModeTexts.size(); ++tag)
+        modes[static_cast<qsizetype>(tag)]->setText(Text(kInsertModeTexts[tag]));
 }
 
 void TFormSetup::LoadIcons()
