@@ -120,14 +120,19 @@ void SkinnedListBox::PaintRow(QPainter& painter, const QRect& rect, const QListW
     }
 }
 
+// Part by part: the list view paints every row within the bounding rectangle
+// of what changed, which for two selected rows far apart is all between them.
 void SkinnedListBox::paintEvent(QPaintEvent* event)
 {
-    // Below the last row the list shows the skin it lies on.
-    if (!background_.isNull()) {
-        QPainter painter(viewport());
-        painter.drawImage(event->rect().topLeft(), background_, event->rect().translated(rowsOrigin_));
+    for (const QRect& part : event->region()) {
+        // Below the last row the list shows the skin it lies on.
+        if (!background_.isNull()) {
+            QPainter painter(viewport());
+            painter.drawImage(part.topLeft(), background_, part.translated(rowsOrigin_));
+        }
+        QPaintEvent partEvent(part);
+        QListWidget::paintEvent(&partEvent);
     }
-    QListWidget::paintEvent(event);
 }
 
 void SkinnedListBox::mousePressEvent(QMouseEvent* event)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "common/FakeKeyCapture.h"
-#include "common/SkinClick.h"
 #include "model/TestBlocks.h"
 
 #include "editors/FormSetup.h"
@@ -17,29 +16,11 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <functional>
 #include <memory>
 
 namespace j460::test {
-
-using Words = std::vector<std::uint16_t>;
-
-inline Words BlockWords(const ActionBlock& block)
-{
-    Words words;
-    for (int i = 0; i < block.EventCount(); ++i)
-        words.push_back(block.Event(i).Value());
-    return words;
-}
-
-inline void Click(TSkin* skin, const char* name)
-{
-    ASSERT_TRUE(skin);
-    ASSERT_TRUE(ClickSkinControl(*skin, QLatin1String(name))) << name;
-}
 
 // The program around the macro window: English texts, the built skins, a
 // macro store in a folder of its own, and message boxes and file dialogs that
@@ -107,8 +88,9 @@ public:
         QTimer showing;
         showing.setSingleShot(true);
         QObject::connect(&showing, &QTimer::timeout, form.get(), [this, &steps] {
-            // Keys reach the key field only once the window has the focus.
-            QTest::qWaitForWindowActive(form.get());
+            // Keys reach the key field only once the window has the focus;
+            // a step that needs it fails on its own when it never comes.
+            static_cast<void>(QTest::qWaitForWindowActive(form.get()));
             steps(*form);
             if (form->isVisible())
                 form->reject();

@@ -1,6 +1,6 @@
 // The key-combination and fire modes of the assignment window: the blocks
 // they build from what the user chose, and what they show of a stored one.
-#include "EditorRig.h"
+#include "EditorChecks.h"
 
 #include "controls/CenterEdit.h"
 #include "macro/AssignmentDescription.h"

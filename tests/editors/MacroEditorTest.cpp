@@ -1,6 +1,6 @@
 // The macro manager and the macro chooser on a fake program: what the user
 // does in them and what reaches the macro store and the key's record.
-#include "EditorRig.h"
+#include "EditorChecks.h"
 
 #include "editors/SkinnedListBox.h"
 
