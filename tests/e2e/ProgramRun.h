@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -89,6 +90,25 @@ protected:
         simulator_.write(command);
         simulator_.write("\n");
         simulator_.waitForBytesWritten(1000);
+    }
+    // A region of the keyboard's memory ("settings", "remap", "blocks") from
+    // its start, as j460-sim's "show" prints it: 32 bytes a line, then its checksum's state.
+    QByteArray KeyboardMemory(const char* region)
+    {
+        simulator_.readAll(); // what earlier commands printed
+        Keyboard(qPrintable(QStringLiteral("show %1").arg(QLatin1String(region))));
+        QByteArray shown;
+        WaitUntil([&] {
+            simulator_.waitForReadyRead(10);
+            shown += simulator_.readAll();
+            return shown.contains("\nchecksum ");
+        });
+        static const QRegularExpression line(QStringLiteral("^[0-9a-f]{4}: ([0-9a-f ]+)$"),
+                                             QRegularExpression::MultilineOption);
+        QByteArray bytes;
+        for (QRegularExpressionMatchIterator match = line.globalMatch(QString::fromLatin1(shown)); match.hasNext();)
+            bytes += QByteArray::fromHex(match.next().captured(1).toLatin1());
+        return bytes;
     }
 
     QStringList Trace() const

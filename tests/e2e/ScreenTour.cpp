@@ -20,6 +20,11 @@ constexpr Opens Menu(int items)
     return {Opens::kMenu, items};
 }
 
+constexpr Opens PassingMenu()
+{
+    return {Opens::kPassingMenu, 0};
+}
+
 constexpr Opens Window(int textLines)
 {
     return {Opens::kWindow, textLines};
@@ -46,6 +51,9 @@ Step RightClickTrayIcon(Opens opens)
 constexpr int kMainWindowLines = 12;
 constexpr int kMessageBoxLines = 3;
 constexpr int kFileDialogLines = 3;
+// The macro windows: their title, captions, options and buttons.
+constexpr int kMacroManagerLines = 14;
+constexpr int kSelectMacroLines = 7;
 
 // The program's menus and dialogs are larger; its one-line tool tips, which
 // come and go with the pointer, are lower.
@@ -57,7 +65,7 @@ constexpr int kCloseWaitMs = 5000;
 constexpr int kSettleWaitMs = 2000;
 
 const char* const kSkinFiles[] = {"skin_main.ini", "J460/skin_performance.ini", "J460/skin_backlight.ini",
-                                  "J460/skin_assignment.ini", "J460/skin_keyboard.ini"};
+                                  "J460/skin_assignment.ini", "J460/skin_keyboard.ini", "skin_macro_manager.ini"};
 
 QHash<QString, QRect> ControlsOf(const QString& path, QPoint origin)
 {
@@ -67,22 +75,6 @@ QHash<QString, QRect> ControlsOf(const QString& path, QPoint origin)
             controls.insert(line->name, QRect(origin.x() + line->x, origin.y() + line->y, line->width, line->height));
     }
     return controls;
-}
-
-QStringList ProgramWindows()
-{
-    return Xdotool({"search", "--onlyvisible", "--classname", "^j460-config$"}).split(u'\n', Qt::SkipEmptyParts);
-}
-
-QRect WindowArea(const QString& id)
-{
-    const QString shell = Xdotool({"getwindowgeometry", "--shell", id});
-    const auto field = [&shell](const char* name) {
-        const QRegularExpression pattern(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
-                                         QRegularExpression::MultilineOption);
-        return pattern.match(shell).captured(1).toInt();
-    };
-    return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
 }
 
 // The first icon of trayer's panel: a square as high as the panel, at its start.
@@ -95,29 +87,15 @@ std::optional<QPoint> TrayIconCentre()
     return area.topLeft() + QPoint(area.height() / 2, area.height() / 2);
 }
 
-QImage ScreenShot()
+// G1's "Assign Macro" opens its submenu on "Select a macro", "Macro manager"
+// below it; the keys choose from there.
+Screen FromAssignMacroMenu(const char* name, const char* keys, Opens opens, bool needsStoredMacro = false)
 {
-    QProcess import;
-    import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
-    import.waitForFinished(10000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
-}
-
-// A window just mapped may not be painted yet: the shot is taken once the
-// area looks the same twice in a row, or when it keeps changing (the
-// keyboard picture's live colours) after a while all the same.
-QImage SettledScreen(const QRect& area)
-{
-    QImage shot = ScreenShot();
-    WaitUntil(
-        [&] {
-            QImage next = ScreenShot();
-            const bool same = next.copy(area) == shot.copy(area);
-            shot = std::move(next);
-            return same;
-        },
-        kSettleWaitMs);
-    return shot;
+    using enum SkinPart;
+    return {name,
+            {Click(kMain, "Page3"), Click(kAssignment, "Macro Button1", PassingMenu()),
+             Keys("Down Right", PassingMenu()), Keys(keys, opens)},
+            needsStoredMacro};
 }
 
 QString Describe(const Step& step)
@@ -132,7 +110,7 @@ QString Describe(const Step& step)
 
 QString DescribeWindow(const Step& step)
 {
-    return (step.opens.kind == Opens::kMenu ? QStringLiteral("the menu of ") : QStringLiteral("the window of "))
+    return (step.opens.kind == Opens::kWindow ? QStringLiteral("the window of ") : QStringLiteral("the menu of "))
          + Describe(step);
 }
 
@@ -153,6 +131,46 @@ QString FaultOf(const ShownWindow& window, const QImage& screen)
 
 } // namespace
 
+QStringList ProgramWindows()
+{
+    return Xdotool({"search", "--onlyvisible", "--classname", "^j460-config$"}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QRect WindowArea(const QString& id)
+{
+    const QString shell = Xdotool({"getwindowgeometry", "--shell", id});
+    const auto field = [&shell](const char* name) {
+        const QRegularExpression pattern(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(name)),
+                                         QRegularExpression::MultilineOption);
+        return pattern.match(shell).captured(1).toInt();
+    };
+    return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
+}
+
+QImage ScreenShot()
+{
+    QProcess import;
+    import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
+    import.waitForFinished(10000);
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+}
+
+// The area looks the same twice in a row, or keeps changing (the keyboard
+// picture's live colours) and is taken after a while all the same.
+QImage SettledScreen(const QRect& area)
+{
+    QImage shot = ScreenShot();
+    WaitUntil(
+        [&] {
+            QImage next = ScreenShot();
+            const bool same = next.copy(area) == shot.copy(area);
+            shot = std::move(next);
+            return same;
+        },
+        kSettleWaitMs);
+    return shot;
+}
+
 std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
 {
     const auto path = [&](SkinPart part) {
@@ -168,14 +186,27 @@ std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
         map.Controls(part) = ControlsOf(path(part), page.topLeft());
     map.Controls(SkinPart::kKeyboardPicture)
         = ControlsOf(path(SkinPart::kKeyboardPicture), page.topLeft() + keyboard.topLeft());
+    map.Controls(SkinPart::kMacroManager) = ControlsOf(path(SkinPart::kMacroManager), {});
     return map;
+}
+
+std::optional<QRect> SkinMap::Area(SkinPart part, const QString& control) const
+{
+    const auto& controls = controls_[static_cast<std::size_t>(part)];
+    const auto found = controls.constFind(control);
+    return found == controls.cend() ? std::nullopt : std::optional<QRect>(*found);
 }
 
 std::optional<QPoint> SkinMap::Centre(SkinPart part, const QString& control) const
 {
-    const auto& controls = controls_[static_cast<std::size_t>(part)];
-    const auto found = controls.constFind(control);
-    return found == controls.cend() ? std::nullopt : std::optional<QPoint>(found->center());
+    const std::optional<QRect> area = Area(part, control);
+    return area ? std::optional<QPoint>(area->center()) : std::nullopt;
+}
+
+const Screen& MacroManagerScreen()
+{
+    static const Screen screen = FromAssignMacroMenu("14-macro-manager", "Down Return", Window(kMacroManagerLines));
+    return screen;
 }
 
 const std::vector<Screen>& TourScreens()
@@ -199,6 +230,8 @@ const std::vector<Screen>& TourScreens()
         {"12-export-dialog", {Click(kMain, "Export", Window(kFileDialogLines))}},
         // "Configuration" and "Exit"; checking for updates is hidden.
         {"13-tray-menu", {RightClickTrayIcon(Menu(2))}},
+        MacroManagerScreen(),
+        FromAssignMacroMenu("15-select-macro", "Return", Window(kSelectMacroLines), true),
     };
     return screens;
 }
@@ -242,6 +275,17 @@ ShownWindow ScreenTour::MainWindow() const
 
 Shot ScreenTour::Take(const Screen& screen)
 {
+    Shot shot = Open(screen);
+    const bool opened = !shot.windows.empty();
+    shot.screen = SettledScreen(opened ? shot.windows.back().area : MainWindow().area);
+    CloseOpened(shot);
+    if (!opened)
+        shot.windows.push_back(MainWindow());
+    return shot;
+}
+
+Shot ScreenTour::Open(const Screen& screen)
+{
     Shot shot;
     for (const Step& step : screen.steps) {
         const QStringList before = ProgramWindows();
@@ -256,16 +300,12 @@ Shot ScreenTour::Take(const Screen& screen)
             shot.failures << QStringLiteral("%1 opened nothing").arg(Describe(step));
             break;
         }
-        shot.windows.push_back(*opened);
+        if (step.opens.kind != Opens::kPassingMenu)
+            shot.windows.push_back(*opened);
     }
     // Where they lie once the window manager, if any, has placed them.
     for (ShownWindow& window : shot.windows)
         window.area = WindowArea(window.id);
-    const bool opened = !shot.windows.empty();
-    shot.screen = SettledScreen(opened ? shot.windows.back().area : MainWindow().area);
-    CloseOpened(shot);
-    if (!opened)
-        shot.windows.push_back(MainWindow());
     return shot;
 }
 

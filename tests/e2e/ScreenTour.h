@@ -2,9 +2,9 @@
 
 // A walk through every screen of the program as a user opens it: the main
 // window's pages, every menu they open, the "Default" message box, the import
-// and export dialogs and the tray menu, each shot from the X server and
-// closed with Escape. The end-to-end test checks each shot; j460-screen-tour
-// writes them out for scripts/gallery.
+// and export dialogs, the macro windows and the tray menu, each shot from the
+// X server and closed with Escape. The end-to-end test checks each shot;
+// j460-screen-tour writes them out for scripts/gallery.
 #include <QHash>
 #include <QImage>
 #include <QPoint>
@@ -19,17 +19,18 @@
 
 namespace j460::test {
 
-// The skins whose controls the tour clicks.
-enum class SkinPart { kMain, kPerformance, kBacklight, kAssignment, kKeyboardPicture, kCount };
+// The skins whose controls the tour and the end-to-end tests click.
+enum class SkinPart { kMain, kPerformance, kBacklight, kAssignment, kKeyboardPicture, kMacroManager, kCount };
 
-// The controls of the main window's skins, in window coordinates: the pages
-// lie at the main skin's "Page Pos", the keyboard picture at the backlight
-// skin's "Keyboard Pos" within a page.
+// The controls of the program's skins in the coordinates of their window.
+// For the main window's skins: the pages lie at the main skin's "Page Pos",
+// the keyboard picture at the backlight skin's "Keyboard Pos" within a page.
 class SkinMap
 {
 public:
-    // Nothing when a skin file or one of those positions is missing.
+    // Nothing when a main window's skin file or one of those positions is missing.
     static std::optional<SkinMap> Load(const QString& skinFolder);
+    std::optional<QRect> Area(SkinPart part, const QString& control) const;
     std::optional<QPoint> Centre(SkinPart part, const QString& control) const;
 
 private:
@@ -41,7 +42,9 @@ private:
 // What a step of opening a screen brings up, and how many lines of text it shows.
 struct Opens
 {
-    enum Kind { kNothing, kMenu, kWindow };
+    // A passing menu is one the next step chooses from: waited for, but gone
+    // when the screen is shot.
+    enum Kind { kNothing, kMenu, kPassingMenu, kWindow };
     Kind kind = kNothing;
     int textLines = 0; // a menu: exactly one per item; a window: at least this many
 };
@@ -59,10 +62,14 @@ struct Screen
 {
     const char* name; // the end of its picture's file name, "04-profile-menu"
     std::vector<Step> steps;
+    bool needsStoredMacro = false; // opens nothing while the macro store is empty
 };
 
 // In the order they are taken; each starts and ends with the main window alone.
 const std::vector<Screen>& TourScreens();
+// The macro manager of G1, from the assignment page: a stop of the tour, and
+// where the macro editor's end-to-end test starts.
+const Screen& MacroManagerScreen();
 
 // A window the screen opened (for a page, the main window), where it lies
 // and what it should show.
@@ -86,8 +93,17 @@ struct Shot
     QStringList Faults() const;
 };
 
-// Drives the program on $DISPLAY with xdotool and shoots the screen with
-// ImageMagick's "import".
+// The program's windows on $DISPLAY, visible ones only.
+QStringList ProgramWindows();
+// Where a window lies on the screen.
+QRect WindowArea(const QString& id);
+// The whole screen, by ImageMagick's "import".
+QImage ScreenShot();
+// The whole screen once the area is painted: a window just mapped or a
+// control just changed may not be yet.
+QImage SettledScreen(const QRect& area);
+
+// Drives the program on $DISPLAY with xdotool and shoots the screen.
 class ScreenTour
 {
 public:
@@ -97,6 +113,9 @@ public:
     bool FindMainWindow();
     // Opens the screen from the main window, shoots it, and closes what it opened.
     Shot Take(const Screen& screen);
+    // Opens the screen and leaves it open: the windows it opened (the one in
+    // front last) and what did not open; no picture.
+    Shot Open(const Screen& screen);
 
 private:
     bool Perform(const Step& step);

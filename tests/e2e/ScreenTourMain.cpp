@@ -43,6 +43,8 @@ int main(int argc, char* argv[])
     }
     bool allRight = true;
     for (const Screen& screen : TourScreens()) {
+        if (screen.needsStoredMacro)
+            continue; // the gallery's program starts without macros
         const Shot shot = tour.Take(screen);
         const QString file = output.filePath(QStringLiteral("%1-%2.png").arg(arguments[2], QLatin1String(screen.name)));
         if (!shot.Picture().save(file))

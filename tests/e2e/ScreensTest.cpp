@@ -3,6 +3,7 @@
 // text for each of its items, each window shows its texts.
 #include "e2e/ProgramRun.h"
 #include "e2e/ScreenTour.h"
+#include "macro/MacroStore.h"
 #include "support/IniFile.h"
 
 #include <QDir>
@@ -68,6 +69,10 @@ TEST_P(ScreensOnX, EveryMenuAndWindowShowsItsTexts)
     ASSERT_TRUE(QDir().mkpath(Path("program/config")));
     ASSERT_TRUE(WriteIniInteger(Path("program/config/config_main.ini"), QStringLiteral("Setting"),
                                 QStringLiteral("Language"), 0)); // English
+    MacroStore macros(Path("program/config/"));
+    macros.LoadMacroStore();
+    macros.AddMacroWithContent(QStringLiteral("Tour"), AssignmentRecord::Default()); // macro selection lists it
+    ASSERT_TRUE(macros.SaveMacroStore());
     std::optional<SkinMap> skins = SkinMap::Load(QStringLiteral(J460_BUILD_FOLDER "skins"));
     ASSERT_TRUE(skins) << "the main window's skins are built";
     Start(program_);
