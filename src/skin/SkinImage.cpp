@@ -4,6 +4,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace j460 {
 
@@ -55,7 +56,8 @@ void TSkinImage::paintEvent(QPaintEvent* event)
 void TSkinImage::Report(QMouseEvent* event)
 {
     if (listener_)
-        listener_(event->position().toPoint(), event->type() == QEvent::MouseButtonPress);
+        listener_(event->position().toPoint(),
+                  event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)
@@ -70,7 +72,13 @@ void TSkinImage::mouseMoveEvent(QMouseEvent* event)
 
 void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
 {
+    const QPointer<TSkinImage> alive(this);
     Report(event);
+    // Windows reports the pointer once more when a click lets the mouse go;
+    // X does not, and without a report with the button up the skin would take
+    // the next press at the same spot, a second click, as no press at all.
+    if (alive && listener_)
+        listener_(event->position().toPoint(), false);
 }
 
 void TSkinImage::mouseDoubleClickEvent(QMouseEvent* event)

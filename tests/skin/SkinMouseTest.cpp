@@ -214,6 +214,27 @@ TEST_F(SkinMouseTest, APressOnAWindowInTheBackgroundActivatesItAndClicks)
     EXPECT_FALSE(window->Skin()->FindButton("Btn")->main.hot); // still in the background
 }
 
+// X reports nothing between two clicks on one spot, not even the pointer at
+// rest that Windows reports after a release; both clicks count all the same.
+TEST_F(SkinMouseTest, TwoClicksOnOneSpotAreTwoClicks)
+{
+    auto window = Make("a=Btn, 10,10,40,20\n");
+    window->Skin()->SetDragWindow(false);
+    LeftButton left;
+    const auto send = [&](QEvent::Type type, bool down) {
+        left.down = down;
+        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton,
+                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->Skin()->Image(), &event);
+    };
+    window->Window().activateWindow();
+    for (QEvent::Type press : {QEvent::MouseButtonPress, QEvent::MouseButtonDblClick}) {
+        send(press, true);
+        send(QEvent::MouseButtonRelease, false);
+    }
+    EXPECT_EQ(window->Clicks(), (std::vector<QString>{"Btn", "Btn"}));
+}
+
 TEST_F(SkinMouseTest, HoverStartsTheLeaveTimerAndLeavingRestoresTheLook)
 {
     auto window = Make("a=Btn, 10,10,40,20\n");
