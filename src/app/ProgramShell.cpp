@@ -3,6 +3,8 @@
 #include "app/LightSync.h"
 #include "device/Clock.h"
 #include "device/EventLoopTimer.h"
+#include "firmware/FirmwareUpdateRun.h"
+#include "firmware/HandshakeValues.h"
 #include "model/ClassDevice5316.h"
 #include "platform/hid/HidController.h"
 
@@ -59,6 +61,8 @@ bool ProgramShell::CreateDeviceTable()
 {
     hid_ = setup_.makeHidController ? setup_.makeHidController() : platform::CreateHidController(setup_.hidArguments);
     devices_ = std::make_unique<DeviceTable>(DeviceEnvironment{*this, *hid_, clock_}, setup_.devices);
+    updateRun_ = std::make_unique<FirmwareUpdateRun>(DeviceEnvironment{*this, *hid_, clock_}, updateState_,
+                                                     HandshakeFile());
     tableEvents_ = std::make_unique<QObject>();
     devices_->ListenTo(*hid_, tableEvents_.get());
     ticks_ = std::make_unique<TickTimer>(*devices_, [this] { return TickMustWait(); }, nullptr);
@@ -68,6 +72,11 @@ bool ProgramShell::CreateDeviceTable()
         return false;
     }
     return true;
+}
+
+QString ProgramShell::HandshakeFile() const
+{
+    return folders_.resources + QString::fromLatin1(kHandshakeFileName);
 }
 
 void ProgramShell::StartDevices()

@@ -23,6 +23,7 @@ class HidController;
 }
 
 class Clock;
+class FirmwareUpdateRun;
 class TickTimer;
 
 // The languages with the one configured in "config_main.ini" (or the
@@ -79,6 +80,10 @@ public:
     // Both exist once CreateDeviceTable succeeded.
     DeviceTable& Devices() const { return *devices_; }
     platform::HidController& Hid() const { return *hid_; }
+    // The firmware update the windows and j460ctl run; exists with the device table.
+    FirmwareUpdateRun& FirmwareUpdate() const { return *updateRun_; }
+    // The handshake values shipped with the program.
+    QString HandshakeFile() const;
     void ForEachDevice(const std::function<void(TClassDevice&)>& action) const;
 
     // Light sync: the saved record, the devices' tick timer, and handing a
@@ -140,6 +145,7 @@ private:
     // the table, and the controller outlives the devices checked out of it.
     std::unique_ptr<platform::HidController> hid_;
     std::unique_ptr<DeviceTable> devices_;
+    std::unique_ptr<FirmwareUpdateRun> updateRun_;
     std::unique_ptr<QObject> tableEvents_;
     std::unique_ptr<TickTimer> ticks_;
 

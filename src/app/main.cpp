@@ -31,7 +31,8 @@ int Run(QApplication& application)
     mainWindow.SetAssignmentEditor(&formSetup);
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
     TFormEdit formEdit;
-    TFormUpdate formUpdate;
+    TFormUpdate formUpdate(mainWindow);
+    mainWindow.SetUpdateWindow(&formUpdate);
     mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);
     mainWindow.MainInitialisation();
     if (mainWindow.Terminating())

@@ -113,6 +113,10 @@ public:
     bool UpdateSkipped() const { return updateSkipped_; }
     bool BuiltinImageOff() const { return builtinImageOff_; }
     std::span<const std::uint8_t> BuiltinImage() const { return builtinImage_; }
+    // The update check marks a device due; a disconnection alone clears the mark.
+    void MarkUpdateDue() { updateDue_ = true; }
+    // Skipped until the user ticks the device's row in the update window.
+    void SetUpdateSkipped(bool on) { updateSkipped_ = on; }
 
     // The table of operations, in its order; the base behaviour is what a
     // model gets unless it overrides. One line each on what a caller may rely on.
@@ -201,8 +205,6 @@ protected:
     void SetSettingsRead(bool on) { settingsRead_ = on; }
     void SetShownPage(int index) { shownPage_ = index; }
     void SetBuiltinFirmware(QString fileName, int version, std::span<const std::uint8_t> image);
-    void SetUpdateDue(bool on) { updateDue_ = on; }
-    void SetUpdateSkipped(bool on) { updateSkipped_ = on; }
     QStringList& MutableFirmwareLines() { return firmwareLines_; }
 
 private:

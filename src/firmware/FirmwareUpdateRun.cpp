@@ -14,7 +14,21 @@ constexpr int kFirmwareMethodBlocks = 3; // the only method this download speaks
 constexpr int kFirmwareFileError = 220;
 constexpr int kConfirmUpdate = 221;
 
+// The mask names a firmware file without its extension; the dialog offers
+// the files in the two spellings of the extension a HEX file may have.
+QString FirmwareFileFilter(const TClassDevice& device)
+{
+    const QString mask = device.FirmwareFileMask();
+    return device.FirmwareFileTitle() + u'|' + mask + QStringLiteral(".hex;") + mask + QStringLiteral(".HEX");
+}
+
 } // namespace
+
+QString BuiltinImageCaption(const TClassDevice& device)
+{
+    return device.GetDisplayName()
+         + QStringLiteral("(V: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
+}
 
 FirmwareUpdateRun::FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateState& flags,
                                      QString handshakeFile)
@@ -31,7 +45,7 @@ int FirmwareUpdateRun::RunFirmwareUpdate(TClassDevice* device, UpdateRunWindow& 
     int result = kNotStarted;
     if (device) {
         window.SetImageNameEnabled(false);
-        const QString filter = device->FirmwareFileTitle() + u'|' + device->FirmwareFileMask();
+        const QString filter = FirmwareFileFilter(*device);
         const QString imageName = builtin ? device->FirmwareFileName()
                                           : window.ChooseFirmwareFile(filter).value_or(QString());
         if (!imageName.isEmpty())
@@ -92,10 +106,7 @@ std::optional<int> FirmwareUpdateRun::CheckedVersion(const TClassDevice& device,
 QString FirmwareUpdateRun::ImageNameShown(const TClassDevice& device, const QString& imageName, bool confirm,
                                           bool builtin) const
 {
-    if (!builtin || !confirm)
-        return imageName;
-    return device.GetDisplayName()
-         + QStringLiteral("(V: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
+    return builtin && confirm ? BuiltinImageCaption(device) : imageName;
 }
 
 void FirmwareUpdateRun::Download(TClassDevice& device, UpdateRunWindow& window)

@@ -32,6 +32,9 @@ public:
     virtual void DownloadFinished() = 0;
 };
 
+// The device's name with the version of its built-in image, "J460(V: 3.03)".
+QString BuiltinImageCaption(const TClassDevice& device);
+
 // One firmware update of one device: the image from a file the user picks or
 // built into the program, its checks, the question, and the download.
 class FirmwareUpdateRun

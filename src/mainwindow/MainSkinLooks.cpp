@@ -6,12 +6,7 @@ namespace j460 {
 namespace {
 
 using L = ControlLook;
-constexpr ColorRef kGrey = 0x808080;
-constexpr ColorRef kLight = 0xC0C0C0;
-constexpr ColorRef kWhite = 0xFFFFFF;
-constexpr ColorRef kRed = 0x0000FF;
-constexpr ColorRef kDark = 0x4B4B4B;
-constexpr ColorRef kYellow = 0x00FFFF;
+using namespace colour;
 
 constexpr ControlLook kLooks[] = {
     {"Language", 0, 10, true, kGrey, kLight, kRed, kGrey, 0},
@@ -60,13 +55,6 @@ const ControlLook* FindMainControlLook(const QString& name)
             return &look;
     }
     return nullptr;
-}
-
-void SetLabelWithLook(TSkin& skin, const ControlLook& look, const QString& caption)
-{
-    skin.SetLabel(QLatin1String(look.name), caption, look.alignment,
-                  LooksOf(look.size, look.bold ? kStyleBold : 0, look.normal, look.over, look.down, look.disabled),
-                  look.flags & L::kStatic, look.flags & L::kMultiLine, look.flags & L::kAutoFit);
 }
 
 void ApplyMainControlLooks(TSkin& skin)

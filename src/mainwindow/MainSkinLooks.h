@@ -1,6 +1,6 @@
 #pragma once
 
-#include "skin/SkinRect.h"
+#include "skin/ControlLook.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,34 +12,12 @@ namespace j460 {
 
 class TSkin;
 
-// How one control of "skin_main.ini" looks.
-struct ControlLook
-{
-    enum Flag : unsigned {
-        kStatic = 1,      // drawn disabled, so it cannot be clicked
-        kMultiLine = 2,
-        kAutoFit = 4,
-        kHidden = 8,
-        kDisabled = 16,   // a button that starts disabled
-        kPageButton = 32, // a check button of the page group
-    };
-
-    const char* name;
-    int alignment; // -1 left, 0 centre, 1 right
-    int size;      // points
-    bool bold;
-    ColorRef normal, over, down, disabled;
-    unsigned flags;
-};
-
 // Every control the main window gives a look, in the order they are set.
 std::span<const ControlLook> MainControlLooks();
 const ControlLook* FindMainControlLook(const QString& name);
 
 // Sets each control's look with an empty caption; "Device Image" becomes a picture.
 void ApplyMainControlLooks(TSkin& skin);
-// The control's caption with its look.
-void SetLabelWithLook(TSkin& skin, const ControlLook& look, const QString& caption);
 
 // The controls a click is dispatched on, in table order.
 const QStringList& MainClickTable();

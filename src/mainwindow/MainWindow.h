@@ -5,6 +5,7 @@
 #include "editors/MacroEditorHost.h"
 #include "mainwindow/FileChooser.h"
 #include "support/Messages.h"
+#include "update/UpdateWindowHost.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -28,6 +29,7 @@ class ControlFactory;
 class InstanceChannel;
 class KeyboardPages;
 class TFormHint;
+class TFormUpdate;
 class TrayIcon;
 class TSkin;
 class TSkinImage;
@@ -60,7 +62,11 @@ QString WebAddress();
 // program shell's current device, its versions and its pages, carries the
 // global commands, and lives in the tray. It is the shell's view: it follows
 // the device table and shows what the models change.
-class TForm1 final : public QWidget, public DeviceTableView, public DeviceModelView, public MacroEditorHost
+class TForm1 final : public QWidget,
+                     public DeviceTableView,
+                     public DeviceModelView,
+                     public MacroEditorHost,
+                     public UpdateWindowHost
 {
 public:
     // Runs the whole first start-up; Terminating() tells whether it failed or
@@ -75,6 +81,8 @@ public:
     // The window the key-assignment menu opens for macros, combinations and fire actions.
     void SetAssignmentEditor(AssignmentEditor* editor) { editor_ = editor; }
     AssignmentEditor* Editor() const { return editor_; }
+    // The window that counts due updates and runs them.
+    void SetUpdateWindow(TFormUpdate* window) { updateWindow_ = window; }
 
     // --- program state
     bool Terminating() const { return shell_.ProgramEnding(); }
@@ -87,7 +95,7 @@ public:
     KeyboardPages* ModelPages() const { return keyboardPages_.get(); }
     QString TextById(int n) const override { return shell_.TextById(n); }
     QString SkinFolder() const override { return shell_.ProgramFolders().skins; }
-    TClassDevice* CurrentDevice() const { return shell_.CurrentDevice(); }
+    TClassDevice* CurrentDevice() const override { return shell_.CurrentDevice(); }
 
     // --- main window (skin and pages)
     bool BuildMainWindow();
@@ -97,7 +105,7 @@ public:
     void ShowPage(int index);
     void ShowPage() override { ShowPage(-1); }
     void RefreshUpdateButton();
-    void SetUpdateCount(int count);
+    void SetUpdateCount(int count) override;
     void RefreshModeCaption(TClassDevice& device) override;
     void OnMainSkinClick(TSkin& skin, const TSkinButton* control);
 
@@ -137,8 +145,15 @@ public:
     // --- the private messages of the main window
     void OnPrivateMessage(const PrivateMessage& message);
 
-    // --- what the update window will count; until it exists there is nothing due
+    // --- the update window: what it counts and what it asks of the program
     void CheckForUpdates() override;
+    bool ProgramEnding() const override { return shell_.ProgramEnding(); }
+    int DeviceCount() const override { return shell_.DeviceCount(); }
+    TClassDevice* DeviceAt(int slot) const override { return shell_.DeviceAt(slot); }
+    FirmwareUpdateRun& FirmwareUpdate() override { return shell_.FirmwareUpdate(); }
+    int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title) override;
+    void SuspendProfileSwitching(bool suspend) override { shell_.SetAutoSwitch(!suspend, false); }
+    void LockMainWindow(bool lock) override { EnableUi(!lock); }
 
     // --- the keyboard model's pages and window state
     int BuildModelPages(TClassDevice& device, QPoint origin) override;
@@ -183,8 +198,8 @@ private:
     DeviceTable& Devices() const { return shell_.Devices(); }
     const Folders& ProgramFolders() const { return shell_.ProgramFolders(); }
 
-    // clicks of the main skin; the profile manager, the light-sync dialog and
-    // the update window have no action yet
+    // clicks of the main skin; the profile manager and the light-sync dialog
+    // have no action yet
     void MinimiseClicked();
     void CloseClicked();
     void OkClicked();
@@ -200,6 +215,9 @@ private:
     void ImportClicked();
     void ExportClicked();
     void ModeSelectClicked();
+    void UpdateToolClicked();
+    void UpdateButtonClicked();
+    void OpenUpdateWindow(bool builtin);
     void CommitAll();
     using ClickAction = void (TForm1::*)();
     static const std::array<ClickAction, 22> kClickActions;
@@ -245,6 +263,7 @@ private:
     std::vector<QPointer<QWidget>> otherWindows_;
     TFormHint* messageBox_ = nullptr;
     AssignmentEditor* editor_ = nullptr;
+    TFormUpdate* updateWindow_ = nullptr;
 };
 
 } // namespace j460

@@ -34,14 +34,14 @@ const std::array<TForm1::ClickAction, 22> TForm1::kClickActions = {
     &TForm1::NextDeviceClicked,     // "Next Device Page"
     &TForm1::ProfileSelectClicked,  // "Profile Select"
     nullptr,                        // "Profile Management": the profile manager
-    nullptr,                        // "Update Tool": the update window
+    &TForm1::UpdateToolClicked,     // "Update Tool"
     &TForm1::DeviceSelectClicked,   // "Device Select Popup"
     &TForm1::ResetDefaultClicked,   // "RESET DEFAULT"
     &TForm1::ResetClicked,          // "Reset"
     &TForm1::ImportClicked,         // "Import"
     &TForm1::ExportClicked,         // "Export"
     nullptr,                        // "Light Sync": the light-sync dialog
-    nullptr,                        // "Update Button": the update window
+    &TForm1::UpdateButtonClicked,   // "Update Button"
     &TForm1::ModeSelectClicked,     // "Mode Select"
 };
 

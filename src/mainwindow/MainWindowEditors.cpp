@@ -1,7 +1,6 @@
 // What the main window offers the macro window: its font, its message box.
 #include "mainwindow/MainWindow.h"
 
-#include "skin/MessageBox.h"
 #include "skin/Skin.h"
 
 namespace j460 {
@@ -13,9 +12,7 @@ QString TForm1::MainFontFace() const
 
 int TForm1::ShowMessageBox(const QString& skinFile, const QString& message)
 {
-    if (!messageBox_)
-        return TFormHint::kResultCancel;
-    return messageBox_->ShowMessageBox(skinFile, message, QString(), QString());
+    return ShowMessageBox(skinFile, message, QString());
 }
 
 } // namespace j460

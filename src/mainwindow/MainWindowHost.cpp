@@ -14,12 +14,6 @@
 
 namespace j460 {
 
-// The update window counts pending updates once it exists; until then there are none.
-void TForm1::CheckForUpdates()
-{
-    SetUpdateCount(0);
-}
-
 KeyboardPages* TForm1::PagesOf(const TClassDevice& device) const
 {
     return keyboardPages_ && &keyboardPages_->Device() == &device ? keyboardPages_.get() : nullptr;

@@ -9,6 +9,7 @@
 #include "skin/Skin.h"
 #include "skin/SkinImage.h"
 #include "support/SystemHelpers.h"
+#include "update/FormUpdate.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -212,7 +213,9 @@ void TForm1::RefreshUpdateButton()
         return;
     const TClassDevice* device = CurrentDevice();
     const bool open = device && device->IsOpen();
-    skin_->SetHint(kUpdateTool, TextById(kTextVersionUpdate), true, false);
+    const QString summary = updateCount_ > 0 && updateWindow_ ? updateWindow_->UpdateSummaryText() : QString();
+    skin_->SetHint(kUpdateTool, TextById(kTextVersionUpdate) + (summary.isEmpty() ? QString() : u'\n' + summary), true,
+                   false);
     skin_->SetCaption(QStringLiteral("Update Button"), TextById(kTextUpdate));
     skin_->SetEnabled(kUpdateTool, updateCount_ > 0 || open);
     skin_->SetEnabled(QStringLiteral("Update Button"), open && device->UpdateDue());

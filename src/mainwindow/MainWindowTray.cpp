@@ -6,6 +6,8 @@
 #include "mainwindow/UiLock.h"
 #include "support/WindowHelpers.h"
 
+#include <QApplication>
+
 namespace j460 {
 namespace {
 
@@ -53,8 +55,12 @@ void TForm1::OpenMainWindow(bool show, bool force)
         if (show) {
             QWidget::show();
             repaint();
-            ForceForegroundWindow(this);
-            if (!refreshedWhileVisible && !WaitForForeground()) {
+            // A modal window (the update window while the keyboard comes back
+            // from its new firmware) stays in front of the window it belongs to.
+            const bool toFront = !QApplication::activeModalWidget();
+            if (toFront)
+                ForceForegroundWindow(this);
+            if (toFront && !refreshedWhileVisible && !WaitForForeground()) {
                 opening_ = false;
                 return;
             }

@@ -124,8 +124,7 @@ int Flash(Context& context, const QStringList& operands)
 
     const QString file = context.builtin ? QString() : AbsolutePath(operands[0]);
     TerminalUpdateWindow window(context, [&](int n) { return host.TextById(n); }, file, IsTerminal(STDOUT_FILENO));
-    FirmwareUpdateRun run(host.Environment(), host.Shell().UpdateState(), host.HandshakeFile());
-    const int result = run.RunFirmwareUpdate(&keyboard, window, false, context.builtin);
+    const int result = host.Shell().FirmwareUpdate().RunFirmwareUpdate(&keyboard, window, false, context.builtin);
     if (result == FirmwareUpdateRun::kNotStarted)
         return Fail(context, QStringLiteral("this program has no built-in firmware for the keyboard"));
     if (result == FirmwareUpdateRun::kRefused)

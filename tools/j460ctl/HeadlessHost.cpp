@@ -1,7 +1,6 @@
 #include "HeadlessHost.h"
 
 #include "device/Clock.h"
-#include "firmware/HandshakeValues.h"
 #include "model/ClassDevice5316.h"
 
 #include <QDeadlineTimer>
@@ -49,11 +48,6 @@ TClassDevice5316& HeadlessHost::Keyboard() const
 bool HeadlessHost::KeyboardReady() const
 {
     return Keyboard().IsReady(true);
-}
-
-QString HeadlessHost::HandshakeFile() const
-{
-    return shell_.ProgramFolders().resources + QString::fromLatin1(kHandshakeFileName);
 }
 
 } // namespace j460

@@ -29,9 +29,6 @@ public:
     QString TextById(int n) const { return shell_.TextById(n); }
     MacroStore& Macros() { return shell_.Macros(); }
     platform::HidController& Hid() const { return shell_.Hid(); }
-    DeviceEnvironment Environment() { return {shell_, shell_.Hid(), shell_.WaitClock()}; }
-    // The handshake values shipped with the program.
-    QString HandshakeFile() const;
     // Messages the device layer wanted the user to see, in order.
     const QStringList& PlainMessages() const { return plainMessages_; }
 
