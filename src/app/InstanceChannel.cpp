@@ -14,7 +14,7 @@ namespace j460 {
 namespace {
 
 // Requests: "FIND", or "POST" with number, wParam and lParam. Answers: the
-// process id (-1 while not findable), or 1 for a message taken.
+// process id (-1 while not findable), or 1 for a message taken, 0 refused.
 constexpr char kFind[] = "FIND";
 constexpr char kPost[] = "POST";
 constexpr int kRequestSize = 4 + 4 + 8 + 8;
@@ -119,7 +119,12 @@ void InstanceChannel::ReadRequest(QLocalSocket* socket)
     if (std::equal(kind, kind + 4, kFind)) {
         socket->write(Number(findable_ ? qint64(QCoreApplication::applicationPid()) : -1));
     } else if (std::equal(kind, kind + 4, kPost)) {
-        socket->write(Number(1));
+        const bool refused = busy_ && busy_();
+        socket->write(Number(refused ? 0 : 1));
+        if (refused) {
+            socket->flush();
+            return;
+        }
         socket->flush();
         // Handled after this read handler returns: the receiver may wait for
         // events, during which the sender hangs up and its socket goes away.
@@ -158,9 +163,14 @@ std::optional<qint64> InstanceChannel::FindRunningInstance(int timeoutMs) const
     return pid;
 }
 
-bool InstanceChannel::SendMessage(const PrivateMessage& message, int timeoutMs) const
+InstanceChannel::Delivery InstanceChannel::SendMessage(const PrivateMessage& message, int timeoutMs) const
 {
-    return Exchange(Request(kPost, message), timeoutMs).has_value();
+    const auto answer = Exchange(Request(kPost, message), timeoutMs);
+    if (!answer)
+        return Delivery::Lost;
+    qint64 taken = 0;
+    QDataStream(*answer) >> taken;
+    return taken == 1 ? Delivery::Taken : Delivery::Refused;
 }
 
 } // namespace j460

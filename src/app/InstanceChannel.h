@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,13 +33,16 @@ public:
     // The running instance becomes findable only once its window exists, so
     // a second start during its start-up finds nobody.
     void SetFindable(bool findable) { findable_ = findable; }
+    // While busy() holds, messages are refused: dropped, and the sender told.
+    void SetBusy(std::function<bool()> busy) { busy_ = std::move(busy); }
 
     // As a second instance: the running instance's process id, when it is
     // findable; nothing when no instance answers.
     std::optional<qint64> FindRunningInstance(int timeoutMs = 2000) const;
     // Hands the message to the running instance without waiting for it to be
-    // handled; false when it could not be delivered.
-    bool SendMessage(const PrivateMessage& message, int timeoutMs = 2000) const;
+    // handled.
+    enum class Delivery { Lost, Taken, Refused };
+    Delivery SendMessage(const PrivateMessage& message, int timeoutMs = 2000) const;
 
     const QString& SocketPath() const { return socketPath_; }
 
@@ -54,6 +58,7 @@ private:
     QString socketPath_;
     std::unique_ptr<QLocalServer> server_;
     bool findable_ = false;
+    std::function<bool()> busy_;
 };
 
 // The socket path for an instance name: in the user's runtime folder when

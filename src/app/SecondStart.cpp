@@ -9,6 +9,7 @@ namespace j460 {
 namespace {
 
 constexpr int kShowPauseMs = 200;
+using Delivery = InstanceChannel::Delivery;
 
 PrivateMessage WithMarker(unsigned number, std::uint16_t code)
 {
@@ -25,14 +26,16 @@ SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, cons
         return SecondStartResult::NoneFound;
 
     if (!options.destroy) {
-        channel.SendMessage(WithMarker(MSG_SHOW_REQUEST, kMessageMarkerCode));
+        if (channel.SendMessage(WithMarker(MSG_SHOW_REQUEST, kMessageMarkerCode)) == Delivery::Refused)
+            return SecondStartResult::Refused;
         QThread::msleep(kShowPauseMs);
         return SecondStartResult::Shown;
     }
 
     const platform::ProcessHandle process = OpenWindowProcess(*pid);
     const std::uint16_t code = options.destroyDelete ? kMessageMarkerDeleteCode : kMessageMarkerCode;
-    channel.SendMessage(WithMarker(MSG_CLOSE_REQUEST, code));
+    if (channel.SendMessage(WithMarker(MSG_CLOSE_REQUEST, code)) == Delivery::Refused)
+        return SecondStartResult::Refused;
     if (!KolWindow_IsProcessExist(process, closeTimeoutMs))
         return SecondStartResult::Closed;
     TerminateWindowProcess(process);

@@ -11,11 +11,13 @@ enum class SecondStartResult {
     Shown,      // asked to show its window
     Closed,     // asked to quit, and it did
     Terminated, // asked to quit, and ended by force after the time-out
+    Refused,    // it takes no requests now (it is writing the keyboard's firmware)
 };
 
 // What a second start does instead of starting: the running instance shows
 // its window, or with "Destroy" is asked to quit (deleting its settings with
-// "DestroyDelete") and ended when it still runs after closeTimeoutMs.
+// "DestroyDelete") and ended when it still runs after closeTimeoutMs. An
+// instance that refuses the request is left alone.
 SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
                                             int closeTimeoutMs = 15000);
 

@@ -124,6 +124,8 @@ bool TForm1::HandOverOrClaim()
         return true;
     const SecondStartResult result = HandOverToRunningInstance(*instance_, options);
     qCDebug(lcWindow) << "second start:" << static_cast<int>(result);
+    if (result == SecondStartResult::Refused)
+        qCWarning(lcWindow, "the running instance is writing the keyboard's firmware; try again when it is done");
     instance_.reset();
     return false;
 }
@@ -140,6 +142,8 @@ bool TForm1::StartInstance()
         return false;
     connect(instance_.get(), &InstanceChannel::MessageReceived, this,
             [this](const PrivateMessage& message) { OnPrivateMessage(message); });
+    // A second start neither shows nor ends the program while firmware is written.
+    instance_->SetBusy([this] { return shell_.UpdateState().UpdateBusy(); });
     tray_->SetHint(QString::fromLatin1(kApplicationTitle));
     tray_->Show();
     SetTrayState(0);

@@ -57,7 +57,7 @@ TEST_F(InstanceChannelTest, MessagesArriveWhole)
 
     const PrivateMessage close{MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, static_cast<std::intptr_t>(kMessageMarkerValue)};
     InstanceChannel second(QString::fromLatin1(kInstanceName));
-    EXPECT_TRUE(FromSecondInstance([&] { return second.SendMessage(close); }));
+    EXPECT_EQ(FromSecondInstance([&] { return second.SendMessage(close); }), InstanceChannel::Delivery::Taken);
     while (received.isEmpty())
         QCoreApplication::processEvents();
     const auto message = received.first().first().value<PrivateMessage>();
@@ -70,7 +70,8 @@ TEST_F(InstanceChannelTest, AStaleSocketIsTakenOverAndNobodyIsFoundWithoutAnInst
 {
     InstanceChannel lone(QStringLiteral("j460 test instance"));
     EXPECT_FALSE(FromSecondInstance([&] { return lone.FindRunningInstance(200); }));
-    EXPECT_FALSE(FromSecondInstance([&] { return lone.SendMessage({MSG_SHOW_REQUEST, 0, 0}, 200); }));
+    EXPECT_EQ(FromSecondInstance([&] { return lone.SendMessage({MSG_SHOW_REQUEST, 0, 0}, 200); }),
+              InstanceChannel::Delivery::Lost);
     {
         QFile stale(lone.SocketPath());
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));

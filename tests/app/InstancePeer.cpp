@@ -1,6 +1,6 @@
 // A running instance for the tests: claims the channel, reports every
 // message on standard output, and quits on a close request unless told to
-// ignore it.
+// ignore it; "busy" refuses every message.
 #include "app/InstanceChannel.h"
 
 #include <QCoreApplication>
@@ -16,6 +16,8 @@ int main(int argc, char* argv[])
     if (!channel.Claim())
         return 1;
     channel.SetFindable(true);
+    if (application.arguments().contains(QStringLiteral("busy")))
+        channel.SetBusy([] { return true; });
     QTextStream out(stdout);
     QObject::connect(&channel, &InstanceChannel::MessageReceived, [&](const PrivateMessage& message) {
         out << Qt::hex << message.number << ' ' << message.wParam << ' ' << message.lParam << Qt::endl;

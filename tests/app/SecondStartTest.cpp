@@ -90,6 +90,16 @@ TEST_F(SecondStartTest, DestroyDeleteClosesTheFirstAskingItToDelete)
     EXPECT_EQ(peer.exitStatus(), QProcess::NormalExit);
 }
 
+TEST_F(SecondStartTest, ABusyInstanceRefusesAndIsLeftAlone)
+{
+    StartPeer({QStringLiteral("busy")});
+    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy")}), 300),
+              SecondStartResult::Refused);
+    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({}), 300), SecondStartResult::Refused);
+    EXPECT_FALSE(peer.waitForFinished(500)) << "it goes on running";
+    EXPECT_FALSE(peer.canReadLine()) << "no message reached it";
+}
+
 TEST_F(SecondStartTest, AnInstanceThatDoesNotQuitIsEnded)
 {
     StartPeer({QStringLiteral("ignore-close")});
