@@ -205,10 +205,12 @@ platform::TransferOutcome Keyboard::Write(std::uint32_t deviceNumber, int interf
     if (const std::optional<QString> refusal = BeginTransfer(deviceNumber, interfaceIndex))
         return platform::TransferOutcome::Failed(*refusal);
     if (interfaceIndex == kKeyboardInterface) {
-        if (report.size() >= 2) { // the LED report: report id 0, then the lamps
-            locks_.numLock = report[1] & kNumLockLed;
-            locks_.capsLock = report[1] & kCapsLockLed;
-            locks_.scrollLock = report[1] & kScrollLockLed;
+        // The LED report: one byte of lamps, after a report id 0 when the host
+        // sent one (hidraw writers do; the kernel's own LED requests do not).
+        if (!report.empty()) {
+            locks_.numLock = report.back() & kNumLockLed;
+            locks_.capsLock = report.back() & kCapsLockLed;
+            locks_.scrollLock = report.back() & kScrollLockLed;
         }
         return platform::TransferOutcome::Done(report.size());
     }

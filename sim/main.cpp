@@ -1,10 +1,12 @@
 // j460-sim: one simulated Vaskorin J460RGB-VX served to the configuration
-// program over a local socket, and a shell on standard input to poke it.
+// program over a local socket, or presented to the kernel as a real HID
+// device through /dev/uhid, and a shell on standard input to poke it.
 
 #include "platform/hid/SimulatorWire.h"
 #include "sim/Keyboard.h"
 #include "sim/Shell.h"
 #include "sim/SimulatorServer.h"
+#include "sim/UhidServer.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -12,6 +14,8 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTextStream>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -27,6 +31,25 @@ QString DefaultStateFile()
     return folder + QStringLiteral("/keyboard-memory.bin");
 }
 
+// Each starts serving the keyboard and says where; nothing when it cannot be served.
+std::unique_ptr<QObject> ServeUhid(sim::Keyboard& keyboard, QString& where, QString& error)
+{
+    auto server = std::make_unique<sim::UhidServer>(keyboard);
+    where = QStringLiteral("/dev/uhid");
+    return server->Open(&error) ? std::move(server) : nullptr;
+}
+
+std::unique_ptr<QObject> ServeSocket(sim::Keyboard& keyboard, const QString& socket, QString& where, QString& error)
+{
+    auto server = std::make_unique<sim::SimulatorServer>(keyboard);
+    if (!server->Listen(socket, &error)) {
+        error = QStringLiteral("cannot serve %1: %2").arg(socket, error);
+        return nullptr;
+    }
+    where = server->SocketName();
+    return server;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -37,14 +60,17 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Simulated Vaskorin J460RGB-VX keyboard"));
     parser.addHelpOption();
+    // The default socket is looked up only when one is served.
     const QCommandLineOption socketOption(QStringLiteral("socket"), QStringLiteral("Socket to serve."),
-                                          QStringLiteral("name"), platform::DefaultSimulatorSocket());
+                                          QStringLiteral("name"));
     const QCommandLineOption stateOption(QStringLiteral("state"), QStringLiteral("State file of the memory."),
                                          QStringLiteral("file"), DefaultStateFile());
     const QCommandLineOption versionOption(QStringLiteral("firmware"), QStringLiteral("Firmware version (hex)."),
                                            QStringLiteral("hex"), QStringLiteral("0303"));
     const QCommandLineOption unpluggedOption(QStringLiteral("unplugged"), QStringLiteral("Start unplugged."));
-    parser.addOptions({socketOption, stateOption, versionOption, unpluggedOption});
+    const QCommandLineOption uhidOption(QStringLiteral("uhid"),
+                                        QStringLiteral("Be a real HID device through /dev/uhid instead of the socket."));
+    parser.addOptions({socketOption, stateOption, versionOption, unpluggedOption, uhidOption});
     parser.process(application);
 
     QTextStream out(stdout);
@@ -53,13 +79,19 @@ int main(int argc, char* argv[])
     if (parser.isSet(unpluggedOption))
         keyboard.Unplug();
 
-    sim::SimulatorServer server(keyboard);
+    QString where;
     QString error;
-    if (!server.Listen(parser.value(socketOption), &error)) {
-        QTextStream(stderr) << "j460-sim: cannot serve " << parser.value(socketOption) << ": " << error << '\n';
+    const std::unique_ptr<QObject> server =
+        parser.isSet(uhidOption)
+            ? ServeUhid(keyboard, where, error)
+            : ServeSocket(keyboard,
+                          parser.isSet(socketOption) ? parser.value(socketOption) : platform::DefaultSimulatorSocket(),
+                          where, error);
+    if (!server) {
+        QTextStream(stderr) << "j460-sim: " << error << '\n';
         return 1;
     }
-    out << "j460-sim: serving " << server.SocketName() << " (type help)" << Qt::endl;
+    out << "j460-sim: serving " << where << " (type help)" << Qt::endl;
 
     // The shell: one command a line. At the end of input the keyboard stays
     // served until the process is stopped.

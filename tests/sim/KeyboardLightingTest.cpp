@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace j460::sim {
 namespace {
@@ -100,8 +101,15 @@ TEST(Lighting, ColoursFollowEffectColourBrightnessAndTime)
 TEST(Lighting, IndicatorsFollowTheLocksAndTheLedReport)
 {
     Keyboard keyboard;
-    const std::uint8_t leds[] = {0, 0x02}; // caps lock
-    ASSERT_TRUE(keyboard.Write(keyboard.State().deviceNumber, Keyboard::kKeyboardInterface, leds).ok);
+    // Caps lock, as a hidraw writer sends it (report id 0 first) and as the
+    // kernel's own LED request does (no id).
+    using Report = std::vector<std::uint8_t>;
+    for (const Report& leds : {Report{0, 0x02}, Report{0x02}}) {
+        keyboard.SetLocks({});
+        ASSERT_TRUE(keyboard.Write(keyboard.State().deviceNumber, Keyboard::kKeyboardInterface, leds).ok);
+        EXPECT_TRUE(keyboard.Locks().capsLock) << leds.size();
+        EXPECT_FALSE(keyboard.Locks().numLock) << leds.size();
+    }
     keyboard.SetLocks({.capsLock = keyboard.Locks().capsLock, .winLock = true});
     const auto colours = Feature(keyboard, 0x13);
     const std::size_t indicators = 1 + kMatrixCells * 3;
