@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -17,10 +18,12 @@ namespace {
 
 constexpr int kReadTimeoutMs = 50;     // how quickly a reader notices it must stop
 constexpr std::size_t kMaxInputReport = 4096;
+constexpr char kUsbBus[] = "0003:"; // the bus in a HID device's HID_ID
 
 struct UdevDeleter
 {
     void operator()(udev* handle) const { udev_unref(handle); }
+    void operator()(udev_enumerate* handle) const { udev_enumerate_unref(handle); }
     void operator()(udev_monitor* handle) const { udev_monitor_unref(handle); }
     void operator()(udev_device* handle) const { udev_device_unref(handle); }
 };
@@ -39,12 +42,57 @@ QString ErrorText(hid_device* handle)
     return text ? QString::fromWCharArray(text) : QStringLiteral("unknown error");
 }
 
-// The hidraw node's sysfs facts: its report descriptor and the USB device number.
+QByteArray Property(udev_device* device, const char* name)
+{
+    const char* value = udev_device_get_property_value(device, name);
+    return value ? QByteArray(value) : QByteArray();
+}
+
+// What the interfaces of one physical device share: vendor and product, the
+// serial, and the physical path before its "/input<N>", as USB interfaces do.
+QByteArray PhysicalDeviceKey(udev_device* hid)
+{
+    QByteArray phys = Property(hid, "HID_PHYS");
+    if (const qsizetype interfaceAt = phys.lastIndexOf("/input"); interfaceAt >= 0)
+        phys.truncate(interfaceAt);
+    return Property(hid, "HID_ID") + ' ' + Property(hid, "HID_UNIQ") + ' ' + phys;
+}
+
+// The version of a USB HID device made from user space (uhid): it has no
+// USB parent whose bcdDevice hidapi could read, and the kernel shows its version
+// only on the input devices made from it, which a vendor interface has none
+// of. It is taken from such an input device of an interface of the same
+// physical device; none while there is none (yet).
+std::optional<std::uint16_t> VirtualDeviceVersion(udev* context, udev_device* hid)
+{
+    const QByteArray key = PhysicalDeviceKey(hid);
+    UdevPtr<udev_enumerate> inputs(udev_enumerate_new(context));
+    if (!inputs || udev_enumerate_add_match_subsystem(inputs.get(), "input") < 0
+        || udev_enumerate_add_match_sysattr(inputs.get(), "id/version", nullptr) < 0
+        || udev_enumerate_scan_devices(inputs.get()) < 0)
+        return std::nullopt;
+    for (udev_list_entry* entry = udev_enumerate_get_list_entry(inputs.get()); entry;
+         entry = udev_list_entry_get_next(entry)) {
+        UdevPtr<udev_device> input(udev_device_new_from_syspath(context, udev_list_entry_get_name(entry)));
+        if (!input)
+            continue;
+        udev_device* owner = udev_device_get_parent_with_subsystem_devtype(input.get(), "hid", nullptr);
+        const char* version = owner ? udev_device_get_sysattr_value(input.get(), "id/version") : nullptr;
+        if (version && PhysicalDeviceKey(owner) == key)
+            return static_cast<std::uint16_t>(QByteArray(version).toUInt(nullptr, 16));
+    }
+    return std::nullopt;
+}
+
+// The hidraw node's sysfs facts: its report descriptor, the USB device number
+// and, for a USB device made from user space, its version.
 struct NodeFacts
 {
     QByteArray descriptor;
     QString syspath;
     QString deviceNumber;
+    bool madeFromUserSpace = false;
+    std::optional<std::uint16_t> virtualVersion;
 };
 
 NodeFacts ReadNodeFacts(udev* context, const QString& devicePath)
@@ -61,6 +109,10 @@ NodeFacts ReadNodeFacts(udev* context, const QString& devicePath)
     udev_device* usb = udev_device_get_parent_with_subsystem_devtype(node.get(), "usb", "usb_device");
     const char* devnum = usb ? udev_device_get_sysattr_value(usb, "devnum") : nullptr;
     facts.deviceNumber = devnum ? QString::fromUtf8(devnum) : QStringLiteral("0");
+    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(node.get(), "hid", nullptr);
+    facts.madeFromUserSpace = !usb && hid && Property(hid, "HID_ID").startsWith(kUsbBus);
+    if (facts.madeFromUserSpace)
+        facts.virtualVersion = VirtualDeviceVersion(context, hid);
     return facts;
 }
 
@@ -205,13 +257,17 @@ void HidapiController::Enumerate()
             continue;
         const NodeFacts facts = monitor_->Context() ? ReadNodeFacts(monitor_->Context(), QString::fromUtf8(path))
                                                     : NodeFacts{};
+        // A device made from user space waits for its version: the next
+        // device change (its keyboard interface's node) brings it.
+        if (facts.madeFromUserSpace && !facts.virtualVersion)
+            continue;
         const QString pnp = facts.syspath + u'#' + facts.deviceNumber;
         found.insert(pnp);
         if (listed.contains(pnp))
             continue;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(facts.descriptor.constData());
         for (const CollectionCaps& caps : ParseReportDescriptor({bytes, static_cast<std::size_t>(facts.descriptor.size())})) {
-            HidIdentity identity{info->vendor_id, info->product_id, info->release_number,
+            HidIdentity identity{info->vendor_id, info->product_id, facts.virtualVersion.value_or(info->release_number),
                                  info->product_string ? QString::fromWCharArray(info->product_string) : QString(), pnp};
             AddDevice(std::make_unique<HidapiDevice>(std::move(identity), caps, path));
         }
