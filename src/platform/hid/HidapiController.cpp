@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QSocketNotifier>
 
 #include <hidapi/hidapi.h>
@@ -117,11 +118,13 @@ NodeFacts ReadNodeFacts(udev* context, const QString& devicePath)
 }
 
 // One open hidraw node and its reader thread; closing joins the thread first.
+// The reader is the first to see the node go: it calls lost then.
 class OpenNode
 {
 public:
-    OpenNode(hid_device* handle, std::function<void(QByteArray)> deliver, bool prefixId)
-        : handle_(handle), deliver_(std::move(deliver)), prefixId_(prefixId), reader_([this] { ReadLoop(); })
+    OpenNode(hid_device* handle, std::function<void(QByteArray)> deliver, std::function<void()> lost, bool prefixId)
+        : handle_(handle), deliver_(std::move(deliver)), lost_(std::move(lost)), prefixId_(prefixId),
+          reader_([this] { ReadLoop(); })
     {
     }
     ~OpenNode()
@@ -139,8 +142,10 @@ private:
         buffer[0] = 0;
         while (!stop_) {
             const int count = hid_read_timeout(handle_.get(), target, kMaxInputReport, kReadTimeoutMs);
-            if (count < 0)
-                return; // the node is gone; the udev monitor reports the removal
+            if (count < 0) {
+                lost_();
+                return;
+            }
             if (count > 0)
                 deliver_(QByteArray(reinterpret_cast<const char*>(buffer), count + (prefixId_ ? 1 : 0)));
         }
@@ -148,6 +153,7 @@ private:
 
     std::unique_ptr<hid_device, HidDeleter> handle_;
     std::function<void(QByteArray)> deliver_;
+    std::function<void()> lost_;
     bool prefixId_;
     std::atomic<bool> stop_{false};
     std::thread reader_;
@@ -287,7 +293,10 @@ bool HidapiController::OpenDevice(HidDevice& device)
         return false;
     }
     auto deliver = [this, &device](QByteArray report) { PostInputReport(device, std::move(report)); };
-    node.Open(std::make_unique<OpenNode>(handle, std::move(deliver), !device.UsesReportIds()));
+    // udev's notice of the removal comes later, maybe after a command
+    // has ended believing the keyboard still there.
+    auto lost = [this] { QMetaObject::invokeMethod(this, [this] { PostRescan(); }, Qt::QueuedConnection); };
+    node.Open(std::make_unique<OpenNode>(handle, std::move(deliver), std::move(lost), !device.UsesReportIds()));
     return true;
 }
 
