@@ -229,8 +229,9 @@ void TForm1::SetUpdateCount(int count)
         const auto image = [&suffix](const char* look) {
             return QStringLiteral("Main_UpdateToolButton%1_%2.bmp").arg(suffix, QLatin1String(look));
         };
+        // The pictures are the control's own size.
         skin_->ReplaceImages(kUpdateTool, ProgramFolders().skins, image("normal"), image("over"), image("down"), QString(),
-                             true);
+                             false);
         skin_->SetCaption(kUpdateTool, count > 0 ? QString::number(count) : QString());
         if (count > 0)
             skin_->SetEnabled(kUpdateTool, true);

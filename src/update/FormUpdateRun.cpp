@@ -173,6 +173,7 @@ void TFormUpdate::DownloadStarting()
 
 void TFormUpdate::DownloadFinished()
 {
+    qCDebug(lcUpdate) << "download ended";
     progress_.Detach();
     host_.LockMainWindow(false);
 }

@@ -5,6 +5,7 @@
 #include "e2e/ProgramRun.h"
 #include "e2e/ScreenLook.h"
 #include "e2e/ScreenTour.h"
+#include "e2e/SkinnedWindow.h"
 #include "macro/MacroStore.h"
 #include "model/KeyboardCommands.h"
 #include "model/ProfileRecord.h"
@@ -35,39 +36,6 @@ constexpr int kRecordedRows = 4 * static_cast<int>(std::size(kTypedKeys)) - 1;
 
 // G1's block in the first key mode, the one a new profile is in.
 const int kG1BlockAddress = kKeyBlocksAddress + static_cast<int>(KeyBlockImage::Offset(0, 0));
-
-// The user's hand and eye on a window of skinned controls.
-class SkinnedWindow
-{
-public:
-    SkinnedWindow(const SkinMap& skins, SkinPart part, QString id) : skins_(skins), part_(part), id_(std::move(id)) {}
-
-    const QString& Id() const { return id_; }
-
-    // Where the control lies on the screen.
-    QRect Area(const char* control) const
-    {
-        const std::optional<QRect> area = skins_.Area(part_, QLatin1String(control));
-        EXPECT_TRUE(area) << control << " is in the skin";
-        return area.value_or(QRect()).translated(WindowArea(id_).topLeft());
-    }
-    void PointAt(const char* control) const
-    {
-        const QPoint centre = skins_.Centre(part_, QLatin1String(control)).value_or(QPoint());
-        Xdotool({"mousemove", "--window", id_, QString::number(centre.x()), QString::number(centre.y())});
-    }
-    void Click(const char* control) const
-    {
-        PointAt(control);
-        Xdotool({"click", "1"});
-    }
-    QImage Look(const char* control) const { return ScreenShot().copy(Area(control)); }
-
-private:
-    const SkinMap& skins_;
-    SkinPart part_;
-    QString id_;
-};
 
 // A write of a region of the keyboard's memory in the trace: "> set-feature 44
 // 261 44<address><length><bytes> ok", address and length little-endian; the

@@ -34,8 +34,8 @@ protected:
         QFile::setPermissions(Path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ASSERT_TRUE(QFile::copy(QStringLiteral(J460_PROGRAM), Program()));
         ASSERT_TRUE(QFile::link(QStringLiteral(J460_BUILD_FOLDER "skins"), Path("program/skins")));
-        for (const char* icon : {"Icon.ico", "IconUnplug.ico"})
-            QFile::copy(QStringLiteral(J460_BUILD_FOLDER) + QLatin1String(icon), Path("program/") + QLatin1String(icon));
+        for (const char* file : {"Icon.ico", "IconUnplug.ico", "firmware-handshake.txt"})
+            QFile::copy(QStringLiteral(J460_BUILD_FOLDER) + QLatin1String(file), Path("program/") + QLatin1String(file));
 
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -45,10 +45,15 @@ protected:
 
         tray_.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
                                                "64", "--height", "24"});
-        simulator_.start(QStringLiteral(J460_SIM), {"--socket", Path("sim.socket"), "--state", Path("memory.bin")});
+        simulator_.start(QStringLiteral(J460_SIM),
+                         QStringList{"--socket", Path("sim.socket"), "--state", Path("memory.bin")}
+                             + SimulatorArguments());
         ASSERT_TRUE(simulator_.waitForStarted(5000));
         ASSERT_TRUE(WaitUntil([this] { return simulator_.canReadLine() || simulator_.waitForReadyRead(10); }));
     }
+
+    // What the keyboard emulator starts with besides its socket and state file.
+    virtual QStringList SimulatorArguments() const { return {}; }
 
     void TearDown() override
     {

@@ -7,6 +7,9 @@
 #include "support/IniFile.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -64,8 +67,11 @@ constexpr int kOpenWaitMs = 10000;
 constexpr int kCloseWaitMs = 5000;
 constexpr int kSettleWaitMs = 2000;
 
-const char* const kSkinFiles[] = {"skin_main.ini", "J460/skin_performance.ini", "J460/skin_backlight.ini",
-                                  "J460/skin_assignment.ini", "J460/skin_keyboard.ini", "skin_macro_manager.ini"};
+const char* const kSkinFiles[] = {
+    "skin_main.ini",          "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini",
+    "J460/skin_keyboard.ini", "skin_macro_manager.ini",    "skin_update_hint.ini",    "skin_update_exe.ini",
+    "skin_message.ini",       "skin_message_hint.ini",
+};
 
 QHash<QString, QRect> ControlsOf(const QString& path, QPoint origin)
 {
@@ -75,6 +81,13 @@ QHash<QString, QRect> ControlsOf(const QString& path, QPoint origin)
             controls.insert(line->name, QRect(origin.x() + line->x, origin.y() + line->y, line->width, line->height));
     }
     return controls;
+}
+
+// The size of the skin's "Normal" picture, the window a skin of its own fills.
+QSize PictureSize(const QString& path)
+{
+    const QString normal = IniFile::Load(path).ReadString(QStringLiteral("SCREEN"), QStringLiteral("Normal"), {});
+    return QImageReader(QFileInfo(path).dir().filePath(normal)).size();
 }
 
 // The first icon of trayer's panel: a square as high as the panel, at its start.
@@ -178,6 +191,7 @@ std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
     };
     SkinMap map;
     map.Controls(SkinPart::kMain) = ControlsOf(path(SkinPart::kMain), {});
+    map.windowSizes_[static_cast<std::size_t>(SkinPart::kMain)] = PictureSize(path(SkinPart::kMain));
     const QRect page = map.Controls(SkinPart::kMain).value(QStringLiteral("Page Pos"));
     const QRect keyboard = ControlsOf(path(SkinPart::kBacklight), {}).value(QStringLiteral("Keyboard Pos"));
     if (page.isEmpty() || keyboard.isEmpty())
@@ -186,8 +200,18 @@ std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
         map.Controls(part) = ControlsOf(path(part), page.topLeft());
     map.Controls(SkinPart::kKeyboardPicture)
         = ControlsOf(path(SkinPart::kKeyboardPicture), page.topLeft() + keyboard.topLeft());
-    map.Controls(SkinPart::kMacroManager) = ControlsOf(path(SkinPart::kMacroManager), {});
+    // Windows of their own.
+    for (SkinPart part : {SkinPart::kMacroManager, SkinPart::kUpdateList, SkinPart::kUpdateProgress,
+                          SkinPart::kQuestionBox, SkinPart::kNoticeBox}) {
+        map.Controls(part) = ControlsOf(path(part), {});
+        map.windowSizes_[static_cast<std::size_t>(part)] = PictureSize(path(part));
+    }
     return map;
+}
+
+QSize SkinMap::WindowSize(SkinPart part) const
+{
+    return windowSizes_[static_cast<std::size_t>(part)];
 }
 
 std::optional<QRect> SkinMap::Area(SkinPart part, const QString& control) const

@@ -20,7 +20,19 @@
 namespace j460::test {
 
 // The skins whose controls the tour and the end-to-end tests click.
-enum class SkinPart { kMain, kPerformance, kBacklight, kAssignment, kKeyboardPicture, kMacroManager, kCount };
+enum class SkinPart {
+    kMain,
+    kPerformance,
+    kBacklight,
+    kAssignment,
+    kKeyboardPicture,
+    kMacroManager,
+    kUpdateList,     // the update window's pages
+    kUpdateProgress,
+    kQuestionBox,    // the message box with OK and Cancel
+    kNoticeBox,      // the message box with OK
+    kCount
+};
 
 // The controls of the program's skins in the coordinates of their window.
 // For the main window's skins: the pages lie at the main skin's "Page Pos",
@@ -32,11 +44,14 @@ public:
     static std::optional<SkinMap> Load(const QString& skinFolder);
     std::optional<QRect> Area(SkinPart part, const QString& control) const;
     std::optional<QPoint> Centre(SkinPart part, const QString& control) const;
+    // The size of the window a skin of its own draws; empty for the main window's pages.
+    QSize WindowSize(SkinPart part) const;
 
 private:
     QHash<QString, QRect>& Controls(SkinPart part) { return controls_[static_cast<std::size_t>(part)]; }
 
     std::array<QHash<QString, QRect>, static_cast<std::size_t>(SkinPart::kCount)> controls_;
+    std::array<QSize, static_cast<std::size_t>(SkinPart::kCount)> windowSizes_;
 };
 
 // What a step of opening a screen brings up, and how many lines of text it shows.

@@ -28,6 +28,7 @@ struct ControlsCase
     std::uint16_t firmware;
     const char* count;    // "Update Tool"'s caption
     const char* image;    // its normal picture
+    bool badge;           // the picture's red dot shows
     const char* hint;
     bool buttonEnabled;   // "Update Button"
 };
@@ -35,14 +36,18 @@ struct ControlsCase
 TEST(UpdateControls, ShowWhetherAnUpdateIsDue)
 {
     const ControlsCase cases[] = {
-        {0x0302, "1", "Main_UpdateToolButton-1_normal.bmp", "Version update\n\nJ460(J460 F/W file, V: 3.03)", true},
-        {0x0303, "", "Main_UpdateToolButton_normal.bmp", "Version update", false},
+        {0x0302, "1", "Main_UpdateToolButton-1_normal.bmp", true, "Version update\n\nJ460(J460 F/W file, V: 3.03)",
+         true},
+        {0x0303, "", "Main_UpdateToolButton_normal.bmp", false, "Version update", false},
     };
     for (const ControlsCase& c : cases) {
         UpdateRig update(c.firmware);
         const TSkinButton& tool = update.rig.Control("Update Tool");
         EXPECT_EQ(tool.caption, QLatin1String(c.count)) << std::hex << c.firmware;
         EXPECT_TRUE(tool.imageFiles[kLookNormal].endsWith(QLatin1String(c.image))) << tool.imageFiles[0].toStdString();
+        // Beside the count, inside the dot.
+        const QColor beside = update.rig.Skin().Working().pixelColor(tool.main.rect.left + 10, tool.main.rect.top + 10);
+        EXPECT_EQ(beside.red() > 200 && beside.green() < 100, c.badge) << beside.name().toStdString();
         EXPECT_EQ(tool.hint, QLatin1String(c.hint));
         EXPECT_TRUE(tool.enabled) << "the keyboard is open";
         EXPECT_EQ(update.rig.Control("Update Button").enabled, c.buttonEnabled);
