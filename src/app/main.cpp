@@ -30,7 +30,8 @@ int Run(QApplication& application)
     TFormSetup formSetup(mainWindow, platform::MakeKeyCapture());
     mainWindow.SetAssignmentEditor(&formSetup);
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
-    TFormEdit formEdit;
+    TFormEdit formEdit(mainWindow);
+    mainWindow.SetTextEntryEditor(&formEdit);
     TFormUpdate formUpdate(mainWindow);
     mainWindow.SetUpdateWindow(&formUpdate);
     mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);

@@ -1,14 +1,78 @@
 #pragma once
 
+#include "skin/Skin.h"
+#include "support/TextEntryEditor.h"
+
 #include <QDialog>
+
+#include <memory>
+
+class QLineEdit;
 
 namespace j460 {
 
-// The window of the profile manager, the colour chooser and the light-sync editor: made once at start-up, shown modally when asked.
-class TFormEdit final : public QDialog
+class FormEditHost;
+class TSkinImage;
+struct FileDialogRequest;
+
+// The window of the profile manager, the one-line entry dialog, the colour
+// chooser and the light-sync editor: made once at start-up, shown modally
+// when asked, with the skin of the use it is shown for. Its two fields edit
+// a stored entry: Enter stores a field there, Escape brings the stored text
+// back; while the window is in front, a left click outside a field acts as
+// Enter for it and a right click as Escape.
+class TFormEdit final : public QDialog, public TextEntryEditor
 {
 public:
-    explicit TFormEdit(QWidget* parent = nullptr);
+    static constexpr int kMaxNameLength = 20;
+
+    explicit TFormEdit(FormEditHost& host, QWidget* parent = nullptr);
+    ~TFormEdit() override;
+
+    // TextEntryEditor
+    int EditText(const QString& skinFile, const QString& name, const QString& text, const QString& title,
+                 const QString& hint, const QString& hint1) override;
+    QString EnteredText() const override;
+
+    // What tests look at.
+    TSkin* Skin() const { return skin_.get(); }
+    QLineEdit* NameEdit() const { return nameEdit_; }
+    QLineEdit* PathEdit() const { return pathEdit_; }
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateFields();
+    void HideFields();
+    bool LoadWindowSkin(const QString& skinFile);
+    void PlaceField(const QString& control, QLineEdit* field, const QString& text);
+    void SetEntryTexts(const QString& title, const QString& hint, const QString& hint1);
+    int RunModal();
+    void CloseWindow();
+    void OnClick(const TSkinButton* control);
+    void ChooseProgram();
+    FileDialogRequest ProgramDialogRequest() const;
+
+    // The stored entry behind each field.
+    QString& StoredText(const QLineEdit* field);
+    void StoreField(QLineEdit* field);
+    void ShowStored(QLineEdit* field);
+    void OnFieldKey(QLineEdit* field, int key);
+    void OnClickOutsideFields(const QPoint& globalPos, Qt::MouseButton button);
+
+    FormEditHost& host_;
+    TSkinImage* image1_;
+    std::unique_ptr<TSkin> skin_;
+    QLineEdit* nameEdit_ = nullptr; // the profile name
+    QLineEdit* pathEdit_ = nullptr; // the program path, or the entry dialog's text
+    QString storedName_;
+    QString storedPath_;
+    bool escapeTaken_ = false; // an Escape that restored a field does not also close the window
 };
 
 } // namespace j460

@@ -3,6 +3,7 @@
 #include "device/ClassDevice.h"
 #include "macro/AssignmentEditor.h"
 #include "support/KeyNames.h"
+#include "support/TextEntryEditor.h"
 
 #include <QAction>
 #include <QMenu>
@@ -20,7 +21,19 @@ constexpr std::string_view kUserKeyUsage = "UserKeyUsage";
 constexpr std::string_view kKeyDisabled = "KeyDisabled";
 
 // Items that ask for a program or a text before they change the key.
-constexpr std::array<std::string_view, 2> kTextEntryItems = {"AssignLaunch", "AssignString"};
+struct TextEntryItem
+{
+    std::string_view component;
+    const char* skin;
+    int hint;
+    bool launch; // the key's program path; else its text
+};
+constexpr std::array<TextEntryItem, 2> kTextEntryItems = {{
+    {"AssignLaunch", "skin_lanuch_program.ini", 169, true},
+    {"AssignString", "skin_send_string.ini", 170, false},
+}};
+// "This feature requires the software to be properly set up with the correct implementation!"
+constexpr int kTextSetUpHint = 178;
 
 // Items the editor's window works out, in its mode and skin.
 struct EditorItem
@@ -181,16 +194,52 @@ bool EditInEditor(TClassDevice& device, const AssignmentMenuItem& item, int macr
     return device.SetKeyAssignment(macroKey, work, -1);
 }
 
+QString KeyBuffer(const TClassDevice& device, int macroKey, const TextEntryItem& entry, int& index)
+{
+    return entry.launch ? device.GetKeyLaunchPath(macroKey, index, -1) : device.GetKeyText(macroKey, index, -1);
+}
+
+bool SetKeyBuffer(TClassDevice& device, int macroKey, const TextEntryItem& entry, const QString& text)
+{
+    return entry.launch ? device.SetKeyLaunchPath(macroKey, text, -1) : device.SetKeyText(macroKey, text, -1);
+}
+
+// The key's block becomes the item's template with the key's index in the
+// low byte of its first event, which the keyboard reports back when the key
+// is pressed.
+bool EnterKeyText(TClassDevice& device, const AssignmentMenuItem& item, int macroKey, const TextEntryItem& entry,
+                  const AssignmentWindows& windows)
+{
+    std::optional<AssignmentRecord> record = device.GetKeyAssignment(macroKey, -1);
+    int index = -1;
+    const QString current = KeyBuffer(device, macroKey, entry, index);
+    if (!record || index < 0)
+        return false;
+    const TextLookup& text = windows.textById;
+    if (windows.textEntry->EditText(QLatin1String(entry.skin), QString(), current, text(item.caption),
+                                    text(entry.hint), text(kTextSetUpHint))
+        != TextEntryEditor::kResultOk)
+        return false;
+    const QString entered = windows.textEntry->EnteredText().left(TextEntryEditor::kMaxTextLength);
+    if (entered.isEmpty() || !SetKeyBuffer(device, macroKey, entry, entered))
+        return false;
+    ActionBlock block = TemplateBlock(item);
+    block.SetEvent(0, EventWord(static_cast<std::uint16_t>(block.Event(0).Value() | (index & 0xFF))));
+    record->SetBlock(block);
+    return device.SetKeyAssignment(macroKey, *record, -1);
+}
+
 } // namespace
 
 bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey,
-                            AssignmentEditor* editor)
+                            const AssignmentWindows& windows)
 {
     const auto editorItem = std::ranges::find(kEditorItems, item.component, &EditorItem::component);
     if (editorItem != kEditorItems.end())
-        return editor && EditInEditor(device, item, macroKey, *editorItem, *editor);
-    if (std::ranges::find(kTextEntryItems, item.component) != kTextEntryItems.end())
-        return false;
+        return windows.editor && EditInEditor(device, item, macroKey, *editorItem, *windows.editor);
+    const auto entryItem = std::ranges::find(kTextEntryItems, item.component, &TextEntryItem::component);
+    if (entryItem != kTextEntryItems.end())
+        return windows.textEntry && EnterKeyText(device, item, macroKey, *entryItem, windows);
     std::optional<AssignmentRecord> record = device.GetKeyAssignment(macroKey, -1);
     if (!record)
         return false;

@@ -16,6 +16,7 @@ namespace j460 {
 
 class AssignmentEditor;
 class TClassDevice;
+class TextEntryEditor;
 
 // The key-assignment menu and the standalone user key-usage menu, made once
 // from their tables. An item's tag tells what was chosen: a key usage (its
@@ -58,12 +59,22 @@ private:
     std::vector<QAction*> assignmentItems_;                    // by index of AssignmentMenu()
 };
 
+// The windows a choice of the assignment menu may open, and the texts they show.
+struct AssignmentWindows
+{
+    AssignmentEditor* editor = nullptr;    // macros, key combinations, fire actions
+    TextEntryEditor* textEntry = nullptr;  // the program a key launches, the text it types
+    TextLookup textById;                   // the texts of the language in use
+};
+
 // Applies a choice of the assignment menu to a macro key of the current
 // profile: its record's action block becomes the item's template, or the
-// record the editor's window made of it for the items that open it. False
-// when nothing changed: a key without a record, a cancelled window or none
-// to open, and the program and text items, which are not offered yet.
+// record the editor's window made of it for the items that open it; the
+// program and text items store what the entry window took in the key's
+// buffer and mark the block's first event with the key. False when nothing
+// changed: a key without a record, a cancelled window, an empty entry, or no
+// window to open.
 bool HandleAssignmentChoice(TClassDevice& device, const AssignmentMenuItem& item, int macroKey,
-                            AssignmentEditor* editor);
+                            const AssignmentWindows& windows);
 
 } // namespace j460

@@ -49,7 +49,7 @@ FileChooser DesktopFileChooser(QWidget* window)
             path = WithExtension(QFileDialog::getSaveFileName(guard, QString(), proposal, filter),
                                  request.defaultExtension);
         } else {
-            path = QFileDialog::getOpenFileName(guard, QString(), request.folder, filter);
+            path = QFileDialog::getOpenFileName(guard, QString(), request.folder + request.fileName, filter);
         }
         ReturnActivation(guard);
         WaitForButtonRelease(guard);

@@ -299,7 +299,8 @@ void KeyboardPages::OnAssignmentChosen(MenuTag tag, int keyIndex)
         device_.ChooseKeyUsage(keyIndex, AssignmentMenus::UsageCode(tag));
     } else if (const AssignmentMenuItem* item = AssignmentMenus::ItemOfTag(tag)) {
         const int macroKey = device_.Keys().MacroKeyIndex(keyIndex);
-        if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey, window_.Editor()))
+        const AssignmentWindows windows{window_.Editor(), window_.TextEditor(), [this](int n) { return Text(n); }};
+        if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey, windows))
             device_.KeyActionChosen(keyIndex);
     }
     RefreshAssignmentCaptions(keyIndex);

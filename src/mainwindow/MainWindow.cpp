@@ -7,6 +7,7 @@
 #include "app/InstanceChannel.h"
 #include "app/LightSync.h"
 #include "app/SecondStart.h"
+#include "mainwindow/KeyActions.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/UiLock.h"
 #include "skin/BalloonHint.h"
@@ -72,6 +73,10 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
     tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
                                                           [this] { ExitProgram(); }});
+    keyActions_ = std::make_unique<KeyActions>(
+        setup_.launcher ? std::move(setup_.launcher) : platform::MakeProgramLauncher(),
+        setup_.typer ? std::move(setup_.typer) : platform::MakeTextTyper(),
+        [this](const QString& message) { tray_->ShowMessage(message); });
     tray_->SetCheckUpdateEnabled(false);
     AllowWindowMessage(MSG_CLOSE_REQUEST, false);
     AllowWindowMessage(MSG_SHOW_REQUEST, false);
@@ -190,6 +195,9 @@ void TForm1::OnPrivateMessage(const PrivateMessage& message)
     case MSG_SHOW_REQUEST:
         if (CarriesMarker(message) && shell_.DevicesReady() && constructed_)
             OpenMainWindow(true, false);
+        break;
+    case MSG_KEY_ACTION:
+        keyActions_->OnMessage(message, static_cast<std::intptr_t>(winId()), shell_);
         break;
     case MSG_WINDOW_MOVED:
         if (CarriesMarker(message))

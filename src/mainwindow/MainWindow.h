@@ -2,8 +2,11 @@
 
 #include "app/ProgramShell.h"
 #include "device/DeviceViews.h"
+#include "editors/FormEditHost.h"
 #include "editors/MacroEditorHost.h"
 #include "mainwindow/FileChooser.h"
+#include "platform/ProgramLauncher.h"
+#include "platform/TextTyper.h"
 #include "support/Messages.h"
 #include "update/UpdateWindowHost.h"
 
@@ -27,8 +30,10 @@ class AssignmentEditor;
 class BalloonHint;
 class ControlFactory;
 class InstanceChannel;
+class KeyActions;
 class KeyboardPages;
 class TFormHint;
+class TextEntryEditor;
 class TFormUpdate;
 class TrayIcon;
 class TSkin;
@@ -47,6 +52,8 @@ struct MainWindowSetup
     QString instanceName;              // the single-instance channel's name
     FileChooser chooseFile;            // open and save dialogs
     std::function<bool(const QString&)> openAddress; // "Help" and "Web"; false when nothing opened it
+    std::unique_ptr<platform::ProgramLauncher> launcher; // what launch keys start
+    std::unique_ptr<platform::TextTyper> typer;          // how text keys type
 };
 
 // The defaults of this run: the folders, the HID controller of the
@@ -66,6 +73,7 @@ class TForm1 final : public QWidget,
                      public DeviceTableView,
                      public DeviceModelView,
                      public MacroEditorHost,
+                     public FormEditHost,
                      public UpdateWindowHost
 {
 public:
@@ -81,6 +89,9 @@ public:
     // The window the key-assignment menu opens for macros, combinations and fire actions.
     void SetAssignmentEditor(AssignmentEditor* editor) { editor_ = editor; }
     AssignmentEditor* Editor() const { return editor_; }
+    // The window the key-assignment menu asks for a key's program or text in.
+    void SetTextEntryEditor(TextEntryEditor* editor) { textEditor_ = editor; }
+    TextEntryEditor* TextEditor() const { return textEditor_; }
     // The window that counts due updates and runs them.
     void SetUpdateWindow(TFormUpdate* window) { updateWindow_ = window; }
 
@@ -134,7 +145,7 @@ public:
     void ExportProfile(int profile);
     void ImportProfile(int profile);
 
-    // --- what the macro window asks of the program
+    // --- what the macro window and the profile and entry window ask of the program
     QWidget* MainWindow() const override { return const_cast<TForm1*>(this); }
     QString MainFontFace() const override;
     ControlFactory& Controls() override { return *controls_; }
@@ -263,7 +274,9 @@ private:
     std::vector<QPointer<QWidget>> otherWindows_;
     TFormHint* messageBox_ = nullptr;
     AssignmentEditor* editor_ = nullptr;
+    TextEntryEditor* textEditor_ = nullptr;
     TFormUpdate* updateWindow_ = nullptr;
+    std::unique_ptr<KeyActions> keyActions_;
 };
 
 } // namespace j460

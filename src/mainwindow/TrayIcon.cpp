@@ -51,6 +51,12 @@ TrayIcon::TrayIcon(const QString& iconFolder, Handlers handlers, QObject* parent
 
 TrayIcon::~TrayIcon() = default;
 
+void TrayIcon::ShowMessage(const QString& message)
+{
+    lastMessage_ = message;
+    tray_->showMessage(tray_->toolTip(), message);
+}
+
 void TrayIcon::SetHint(const QString& hint)
 {
     tray_->setToolTip(hint);

@@ -62,6 +62,11 @@ public:
     // What a double click on the icon does.
     void DoubleClicked();
 
+    // A message from the icon, titled with its hint; desktops without a tray
+    // show nothing. The last one shown stays readable.
+    void ShowMessage(const QString& message);
+    const QString& LastMessage() const { return lastMessage_; }
+
 private:
     std::unique_ptr<QMenu> menu_;
     QAction* config_;
@@ -75,6 +80,7 @@ private:
     bool enabled_ = false;
     bool menuAttached_ = false;
     bool showsUnplugged_ = false;
+    QString lastMessage_;
 };
 
 } // namespace j460

@@ -2,6 +2,7 @@
 
 #include "i18n/Language.h"
 #include "skin/ActionDepth.h"
+#include "skin/DialogCaptions.h"
 #include "skin/SkinImage.h"
 #include "support/WindowHelpers.h"
 
@@ -17,26 +18,20 @@ constexpr int kTextCancel = 82;
 
 enum class CaptionSource { Title, Message, Message1, Ok, Cancel };
 
-// How the box sets each of its controls.
-struct CaptionStyle
+// Which caption each control of the box shows, and in which style.
+struct BoxCaption
 {
     const char* control;
     CaptionSource source;
-    int alignment;
-    int size;
-    std::uint8_t style;
-    bool multiLine;
-    bool disabled;
-    bool autoFit;
-    ColorRef normal, over, down, disabledColour;
+    DialogCaption style;
 };
 
-constexpr CaptionStyle kCaptions[] = {
-    {"Caption Title", CaptionSource::Title, 0, 16, kStyleBold, false, true, true, kWhite, kWhite, kWhite, kWhite},
-    {"Caption Message", CaptionSource::Message, -1, 12, kStyleBold, true, true, true, kWhite, kWhite, kWhite, kWhite},
-    {"Caption Message1", CaptionSource::Message1, 0, 8, 0, true, true, true, kWhite, kWhite, kWhite, kWhite},
-    {"Ok", CaptionSource::Ok, 0, 10, kStyleBold, false, false, false, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B},
-    {"Cancel", CaptionSource::Cancel, 0, 10, kStyleBold, false, false, false, 0x808080, 0xC0C0C0, 0xFFFFFF, 0x4B4B4B},
+constexpr BoxCaption kCaptions[] = {
+    {"Caption Title", CaptionSource::Title, DialogCaption::Title},
+    {"Caption Message", CaptionSource::Message, DialogCaption::Message},
+    {"Caption Message1", CaptionSource::Message1, DialogCaption::SmallPrint},
+    {"Ok", CaptionSource::Ok, DialogCaption::Button},
+    {"Cancel", CaptionSource::Cancel, DialogCaption::Button},
 };
 
 } // namespace
@@ -92,12 +87,8 @@ void TFormHint::SetCaptions(const QString& message, const QString& title, const 
         default: return languages_.TextById(kTextCancel);
         }
     };
-    for (const CaptionStyle& caption : kCaptions) {
-        skin_->SetLabel(caption.control, text(caption.source), caption.alignment,
-                        LooksOf(caption.size, caption.style, caption.normal, caption.over, caption.down,
-                                caption.disabledColour),
-                        caption.disabled, caption.multiLine, caption.autoFit);
-    }
+    for (const BoxCaption& caption : kCaptions)
+        SetDialogCaption(*skin_, QLatin1String(caption.control), caption.style, text(caption.source));
 }
 
 void TFormHint::OnClick(const TSkinButton* control)

@@ -7,8 +7,8 @@
 namespace j460 {
 
 // One open or save dialog: filter in the form "Title|*.ext", the extension
-// added to a name typed without one, the folder it starts in and, for
-// saving, the name it proposes.
+// added to a name typed without one, the folder it starts in and the name
+// it proposes (for opening, the file it starts on).
 struct FileDialogRequest
 {
     bool save = false;

@@ -1,3 +1,4 @@
+#include "FakeTextEntryEditor.h"
 #include "MainWindowRig.h"
 
 #include "mainwindow/KeyboardPages.h"
@@ -499,13 +500,27 @@ TEST_F(KeyboardPagesTest, AnOrdinaryKeyTakesAKeyUsageAndShowsItAsACustomKey)
     EXPECT_EQ(button.hint, Text(293) + QStringLiteral(": F1"));
 }
 
-TEST_F(KeyboardPagesTest, DialogItemsOfTheAssignmentMenuChangeNothingYet)
+TEST_F(KeyboardPagesTest, DialogItemsOfTheAssignmentMenuChangeNothingWithoutTheirWindow)
 {
     ShowPage(KeyboardPages::kAssignment);
     const AssignmentRecord before = *Keyboard().GetKeyAssignment(0, -1);
     ChooseInNextMenu(Text(76)); // "Launch Program"
     ClickAt(KeyboardPages::kAssignment, QStringLiteral("Macro Button1"));
     EXPECT_TRUE(std::ranges::equal(Keyboard().GetKeyAssignment(0, -1)->Bytes(), before.Bytes()));
+}
+
+TEST_F(KeyboardPagesTest, AMacroKeyThatLaunchesAProgramIsCaptionedWithItsFileName)
+{
+    FakeTextEntryEditor entry;
+    entry.entered = QStringLiteral("/usr/games/tetris");
+    rig->window->SetTextEntryEditor(&entry);
+    ShowPage(KeyboardPages::kAssignment);
+    ChooseInNextMenu(Text(76)); // "Launch Program"
+    ClickAt(KeyboardPages::kAssignment, QStringLiteral("Macro Button1"));
+    rig->window->SetTextEntryEditor(nullptr);
+
+    EXPECT_EQ(Keyboard().GetKeyAssignment(0, -1)->Block().Event(0).Value(), 0x3080);
+    EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption, QStringLiteral("tetris"));
 }
 
 TEST_F(KeyboardPagesTest, AMacroKeyHoldingACombinationIsCaptionedWithIt)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../device/TestClock.h"
+#include "common/FakeKeyActions.h"
 
 #include "app/InstanceChannel.h"
 #include "device/ClassDevice.h"
@@ -118,6 +119,12 @@ public:
             openedAddresses << address;
             return addressOpens;
         };
+        auto fakeLauncher = std::make_unique<FakeProgramLauncher>();
+        auto fakeTyper = std::make_unique<FakeTextTyper>();
+        launcher = fakeLauncher.get();
+        typer = fakeTyper.get();
+        setup.launcher = std::move(fakeLauncher);
+        setup.typer = std::move(fakeTyper);
         window = std::make_unique<TForm1>(*shell, std::move(setup));
     }
 
@@ -163,6 +170,8 @@ public:
     QStringList plainMessages;
     QStringList openedAddresses;
     bool addressOpens = true; // a browser takes the address
+    FakeProgramLauncher* launcher = nullptr; // what launch keys started, owned by the window
+    FakeTextTyper* typer = nullptr;          // what text keys typed, owned by the window
     // The window goes first: it is the shell's view.
     std::unique_ptr<ProgramShell> shell;
     std::unique_ptr<TForm1> window;

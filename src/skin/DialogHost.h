@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace j460 {
+
+class ControlFactory;
+struct FileDialogRequest;
+
+// What every skinned dialog needs of the program around it; each dialog's
+// own interface adds what only it asks for.
+class DialogHost
+{
+public:
+    virtual QString TextById(int n) const = 0;
+    virtual QString SkinFolder() const = 0;
+    // The window the dialog is centred over and hands the activation back to.
+    virtual QWidget* MainWindow() const = 0;
+    // The face the program's own controls over skins are drawn in.
+    virtual QString MainFontFace() const = 0;
+    virtual ControlFactory& Controls() = 0;
+    // The chosen file, empty when the user cancelled.
+    virtual QString ChooseFile(const FileDialogRequest& request) = 0;
+
+protected:
+    ~DialogHost() = default;
+};
+
+} // namespace j460
