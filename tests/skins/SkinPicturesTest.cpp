@@ -277,6 +277,22 @@ TEST(SharedPictures, TrayIconsLoad)
         EXPECT_FALSE(QImage(QDir(QStringLiteral(J460_ICON_DIR)).filePath(QLatin1String(file))).isNull()) << file;
 }
 
+// The launcher's icon in every size a desktop asks for, and the same mark as
+// the tray's: the 64-pixel picture is the tray icon pixel for pixel.
+TEST(SharedPictures, ThemeIconsShowTheTrayMarkInEverySize)
+{
+    const QDir hicolor(QDir(QStringLiteral(J460_ICON_DIR)).filePath(QStringLiteral("hicolor")));
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QImage icon(hicolor.filePath(QStringLiteral("%1x%1/apps/j460-config.png").arg(size)));
+        EXPECT_EQ(icon.size(), QSize(size, size)) << size;
+    }
+    const QImage scalable(hicolor.filePath(QStringLiteral("scalable/apps/j460-config.svg")));
+    EXPECT_FALSE(scalable.isNull());
+    const QImage tray(QDir(QStringLiteral(J460_ICON_DIR)).filePath(QStringLiteral("Icon.ico")));
+    const QImage theme(hicolor.filePath(QStringLiteral("64x64/apps/j460-config.png")));
+    EXPECT_EQ(theme.convertToFormat(QImage::Format_ARGB32), tray.convertToFormat(QImage::Format_ARGB32));
+}
+
 // The program reads each thumb's key colour at one edge pixel; the thumb
 // itself must not touch it, and must fit every track bar it moves on.
 TEST(SharedPictures, ThumbsKeepTheirKeyColourWhereItIsRead)

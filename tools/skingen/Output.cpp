@@ -5,8 +5,11 @@
 #include "support/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QSet>
+#include <QSvgGenerator>
 #include <QTextStream>
 
 namespace j460::skingen {
@@ -23,6 +26,41 @@ bool Save(const QImage& image, const QString& path, const char* format)
         return true;
     QTextStream(stderr) << "skingen: cannot write " << path << '\n';
     return false;
+}
+
+bool SaveAppIconSvg(const QString& path, const QString& title)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        QTextStream(stderr) << "skingen: cannot write " << path << '\n';
+        return false;
+    }
+    QSvgGenerator svg;
+    svg.setOutputDevice(&file);
+    svg.setTitle(title);
+    svg.setDescription(QString());
+    svg.setSize(QSize(kAppIconGrid, kAppIconGrid));
+    svg.setViewBox(QRect(0, 0, kAppIconGrid, kAppIconGrid));
+    QPainter painter(&svg);
+    PaintAppIcon(painter, true);
+    return true;
+}
+
+// Where a desktop looks for an icon: hicolor/<size>/apps/<name>.<type>.
+bool WriteThemeIcon(const ThemeIconSpec& icon, const QString& iconFolder)
+{
+    const QDir hicolor(QDir(iconFolder).filePath(QStringLiteral("hicolor")));
+    const auto place = [&](const QString& size, const char* type) {
+        const QString folder = size + QStringLiteral("/apps");
+        hicolor.mkpath(folder);
+        return hicolor.filePath(QStringLiteral("%1/%2.%3").arg(folder, icon.name, QLatin1String(type)));
+    };
+    bool ok = true;
+    for (int size : icon.sizes)
+        ok = Save(AppIcon(true, size), place(QStringLiteral("%1x%1").arg(size), "png"), "PNG") && ok;
+    if (icon.scalable)
+        ok = SaveAppIconSvg(place(QStringLiteral("scalable"), "svg"), icon.name) && ok;
+    return ok;
 }
 
 // Bitmaps are 24-bit, as the skin loader works on them.
@@ -172,6 +210,8 @@ bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString&
         ok = SaveBitmap(KeyedIcon(icon), skins.filePath(icon.file)) && ok;
     for (const AppIconSpec& icon : skin.appIcons)
         ok = Save(AppIcon(icon.plugged), QDir(iconFolder).filePath(icon.file), "ICO") && ok;
+    for (const ThemeIconSpec& icon : skin.themeIcons)
+        ok = WriteThemeIcon(icon, iconFolder) && ok;
     return ok;
 }
 

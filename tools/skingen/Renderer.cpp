@@ -227,11 +227,8 @@ QImage KeyedIcon(const KeyedIconSpec& spec)
     return Flattened(icon, ink);
 }
 
-QImage AppIcon(bool plugged)
+void PaintAppIcon(QPainter& painter, bool plugged)
 {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(Rgb(plugged ? kOutline : 0xFF2A2D33), 2));
     painter.setBrush(Rgb(plugged ? kBand : 0xFF101114));
@@ -242,6 +239,15 @@ QImage AppIcon(bool plugged)
         painter.setPen(QPen(Rgb(0xFF8C939E), 5, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(QPointF(14, 50), QPointF(50, 14));
     }
+}
+
+QImage AppIcon(bool plugged, int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(size / qreal(kAppIconGrid), size / qreal(kAppIconGrid));
+    PaintAppIcon(painter, plugged);
     return image;
 }
 

@@ -46,7 +46,11 @@ QImage ScrollBarGrid();
 bool IsKeyedIconInk(const QString& name);
 QImage KeyedIcon(const KeyedIconSpec& spec);
 
-// The tray icon, with the keyboard plugged in or not.
-QImage AppIcon(bool plugged);
+// The program's mark, with the keyboard plugged in or not, drawn on a grid of
+// kAppIconGrid × kAppIconGrid: the tray icons and the desktop's icons show the
+// same picture.
+inline constexpr int kAppIconGrid = 64;
+void PaintAppIcon(QPainter& painter, bool plugged);
+QImage AppIcon(bool plugged, int size = kAppIconGrid);
 
 } // namespace j460::skingen

@@ -123,6 +123,7 @@ private:
             {QStringLiteral("thumbs"), &Parser::Thumbs},
             {QStringLiteral("scrollbar"), &Parser::ScrollBar},
             {QStringLiteral("appicon"), &Parser::AppIcon},
+            {QStringLiteral("themeicon"), &Parser::ThemeIcon},
             {QStringLiteral("keyedicon"), &Parser::KeyedIcon},
             {QStringLiteral("keyunit"), &Parser::KeyUnit},
             {QStringLiteral("keyrow"), &Parser::KeyRow},
@@ -283,6 +284,26 @@ private:
         if (const QString why = Need(w, 3); !why.isEmpty())
             return why;
         skin_.appIcons.push_back({w[1], w[2] == QLatin1String("plugged")});
+        return {};
+    }
+
+    // themeicon NAME SIZE... where a size is a number of pixels or "scalable"
+    QString ThemeIcon(const QStringList& w)
+    {
+        if (const QString why = Need(w, 3); !why.isEmpty())
+            return why;
+        ThemeIconSpec icon{w[1], {}, false};
+        for (const QString& size : w.mid(2)) {
+            bool isNumber = false;
+            const int pixels = size.toInt(&isNumber);
+            if (size == QLatin1String("scalable"))
+                icon.scalable = true;
+            else if (isNumber && pixels > 0 && pixels <= 1024)
+                icon.sizes.push_back(pixels);
+            else
+                return QStringLiteral("theme icon size \"%1\" is neither 1..1024 nor scalable").arg(size);
+        }
+        skin_.themeIcons.push_back(icon);
         return {};
     }
 

@@ -56,6 +56,15 @@ struct AppIconSpec
     bool plugged = true;
 };
 
+// The program's mark in the desktop's icon theme: a PNG picture per size and,
+// when asked, a scalable SVG, under hicolor/ in the icon folder.
+struct ThemeIconSpec
+{
+    QString name;
+    std::vector<int> sizes;
+    bool scalable = false;
+};
+
 // An icon alone in a picture of its own, on the colour the program keys out.
 struct KeyedIconSpec
 {
@@ -82,6 +91,7 @@ struct SkinSpec
     bool thumbs = false;   // the eight track-bar thumbs
     QString scrollBar;
     std::vector<AppIconSpec> appIcons;
+    std::vector<ThemeIconSpec> themeIcons;
     std::vector<KeyedIconSpec> keyedIcons;
 };
 
