@@ -11,9 +11,9 @@ using DesktopTextList = std::array<std::string_view, kDesktopTextCount>;
 
 // In the order of the LanguageId values.
 constexpr std::array<DesktopTextList, kLanguageCount> kDesktopTexts = {{
-    {"No program on this computer could open %1."},
-    {"这台电脑上没有能打开 %1 的程序。"},
-    {"這台電腦上沒有能開啟 %1 的程式。"},
+    {"No program on this computer could open %1.", "Start with the desktop"},
+    {"这台电脑上没有能打开 %1 的程序。", "登录桌面时启动"},
+    {"這台電腦上沒有能開啟 %1 的程式。", "登入桌面時啟動"},
 }};
 
 } // namespace

@@ -10,6 +10,7 @@ namespace j460 {
 // the table's three languages.
 enum class DesktopText : int {
     NoProgramOpensAddress, // %1: the address
+    StartWithDesktop,      // the tray's check item: start in the tray at login
     Count,
 };
 

@@ -8,6 +8,7 @@
 #include "app/LightSync.h"
 #include "app/SecondStart.h"
 #include "mainwindow/KeyActions.h"
+#include "mainwindow/AutostartItem.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/UiLock.h"
 #include "skin/BalloonHint.h"
@@ -73,6 +74,8 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
     tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
                                                           [this] { ExitProgram(); }});
+    autostart_ = new AutostartItem(*tray_, platform::DesktopAutostart(ProgramFolders().autostart,
+                                                                      QCoreApplication::applicationFilePath()));
     keyActions_ = std::make_unique<KeyActions>(
         setup_.launcher ? std::move(setup_.launcher) : platform::MakeProgramLauncher(),
         setup_.typer ? std::move(setup_.typer) : platform::MakeTextTyper(),

@@ -27,6 +27,7 @@ class QMenu;
 namespace j460 {
 
 class AssignmentEditor;
+class AutostartItem;
 class BalloonHint;
 class ControlFactory;
 class InstanceChannel;
@@ -261,6 +262,7 @@ private:
     std::unique_ptr<QMenu> profileMenu_;
     QMenu* deviceSelectMenu_ = nullptr;
     std::unique_ptr<TrayIcon> tray_;
+    AutostartItem* autostart_ = nullptr; // in the tray's menu, owned by the tray
     std::unique_ptr<UiLock> uiLock_;
     bool uiEnabled_ = true;
     bool opening_ = false;

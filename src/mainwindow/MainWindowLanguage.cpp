@@ -1,6 +1,8 @@
 // The language of the texts and the font that draws them.
 #include "mainwindow/MainWindow.h"
 
+#include "i18n/DesktopTexts.h"
+#include "mainwindow/AutostartItem.h"
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/TrayIcon.h"
 #include "skin/Skin.h"
@@ -33,6 +35,7 @@ void TForm1::ApplyLanguage()
 {
     ApplyToolkitTranslation();
     tray_->SetCaptions([this](int n) { return TextById(n); });
+    autostart_->SetCaption(DesktopTextOf(shell_.Language(), DesktopText::StartWithDesktop));
     RefreshProfileCaption();
     if (skin_)
         SetMainCaptions();

@@ -102,6 +102,14 @@ void TrayIcon::HideCheckUpdate()
     checkUpdate_->setVisible(false);
 }
 
+QAction* TrayIcon::AddCheckItem()
+{
+    auto* item = new QAction(menu_.get());
+    item->setCheckable(true);
+    menu_->insertAction(exit_, item);
+    return item;
+}
+
 void TrayIcon::SetCheckUpdateEnabled(bool enabled)
 {
     checkUpdate_->setEnabled(enabled);

@@ -54,6 +54,8 @@ public:
     bool ConfigEnabled() const;
     // "Check Update" and the separator above it stay hidden for the whole run.
     void HideCheckUpdate();
+    // A check item of this desktop's own, above "Exit"; the menu owns it.
+    QAction* AddCheckItem();
     void SetCheckUpdateEnabled(bool enabled);
 
     // Captions from the text table: "Config" 5, "Check Update" 214, "Exit" 6.

@@ -21,15 +21,16 @@ QString WithSeparator(QString folder)
 Folders WorkOutFolders(const QString& programFolder, const QString& programName,
                        const QString& xdgConfigHome, const QString& homeFolder)
 {
-    const QString program = WithSeparator(programFolder);
-    if (QFileInfo(program + QStringLiteral("skins")).isDir())
-        return {program, program + QStringLiteral("skins/"), program + QStringLiteral("config/")};
-
-    const QString shared = WithSeparator(program + QStringLiteral("../share/") + programName);
     const QString configHome = QDir::isAbsolutePath(xdgConfigHome)
         ? xdgConfigHome
         : homeFolder + QStringLiteral("/.config");
-    return {shared, shared + QStringLiteral("skins/"), WithSeparator(configHome + u'/' + programName)};
+    const QString autostart = WithSeparator(configHome + QStringLiteral("/autostart"));
+    const QString program = WithSeparator(programFolder);
+    if (QFileInfo(program + QStringLiteral("skins")).isDir())
+        return {program, program + QStringLiteral("skins/"), program + QStringLiteral("config/"), autostart};
+
+    const QString shared = WithSeparator(program + QStringLiteral("../share/") + programName);
+    return {shared, shared + QStringLiteral("skins/"), WithSeparator(configHome + u'/' + programName), autostart};
 }
 
 Folders WorkOutFolders()

@@ -61,15 +61,21 @@ TEST(TextTables, ChineseListsTranslateTheVisibleEntries)
 
 TEST(DesktopTexts, EveryLanguageSaysEachInItsOwnWordsWithTheAddress)
 {
-    QStringList seen;
-    for (int id = 0; id < kLanguageCount; ++id) {
-        Languages languages;
-        languages.SetConfiguredLanguage(id);
-        languages.ChooseLanguageList();
-        const QString text = DesktopTextOf(languages, DesktopText::NoProgramOpensAddress);
-        EXPECT_TRUE(text.contains(QStringLiteral("%1"))) << id;
-        EXPECT_FALSE(seen.contains(text)) << id;
-        seen << text;
+    for (int entry = 0; entry < static_cast<int>(DesktopText::Count); ++entry) {
+        const auto desktopText = static_cast<DesktopText>(entry);
+        QStringList seen;
+        for (int id = 0; id < kLanguageCount; ++id) {
+            Languages languages;
+            languages.SetConfiguredLanguage(id);
+            languages.ChooseLanguageList();
+            const QString text = DesktopTextOf(languages, desktopText);
+            EXPECT_FALSE(text.isEmpty()) << entry << ' ' << id;
+            EXPECT_FALSE(seen.contains(text)) << entry << ' ' << id;
+            if (desktopText == DesktopText::NoProgramOpensAddress) {
+                EXPECT_TRUE(text.contains(QStringLiteral("%1"))) << id;
+            }
+            seen << text;
+        }
     }
 }
 

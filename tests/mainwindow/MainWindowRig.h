@@ -98,7 +98,7 @@ public:
         keyboard.SetVersion(firmware);
         ShellSetup shellSetup;
         shellSetup.folders = {QStringLiteral(J460_PROGRAM_FOLDER), QStringLiteral(J460_SKIN_FOLDER),
-                              folder.path() + QStringLiteral("/config/")};
+                              folder.path() + QStringLiteral("/config/"), AutostartFolder()};
         shellSetup.makeHidController = [this] { return std::make_unique<platform::EmulatedHidController>(keyboard); };
         if (device == Device::Recorder)
             shellSetup.devices = {[](const DeviceEnvironment& e) { return std::make_unique<RecordingDevice>(e); }};
@@ -143,6 +143,7 @@ public:
     QString Caption(const char* name) const { return Control(name).caption; }
     RecordingDevice& Recorder() const { return static_cast<RecordingDevice&>(*shell->DeviceAt(0)); }
     QString ConfigFile(const char* name) const { return folder.path() + QStringLiteral("/config/") + name; }
+    QString AutostartFolder() const { return folder.path() + QStringLiteral("/autostart/"); }
 
     // Clicks the control as the mouse would.
     void Click(const char* name)

@@ -16,6 +16,7 @@ TEST(Folders, PortableWhenSkinsStandBesideTheProgram)
     EXPECT_EQ(folders.resources, dir.path() + QStringLiteral("/"));
     EXPECT_EQ(folders.skins, dir.path() + QStringLiteral("/skins/"));
     EXPECT_EQ(folders.config, dir.path() + QStringLiteral("/config/"));
+    EXPECT_EQ(folders.autostart, QStringLiteral("/xdg/autostart/"));
 }
 
 TEST(Folders, InstalledUnderThePrefixAndTheUsersConfiguration)
@@ -27,10 +28,12 @@ TEST(Folders, InstalledUnderThePrefixAndTheUsersConfiguration)
     EXPECT_EQ(xdg.resources, dir.path() + QStringLiteral("/share/j460-config/"));
     EXPECT_EQ(xdg.skins, dir.path() + QStringLiteral("/share/j460-config/skins/"));
     EXPECT_EQ(xdg.config, QStringLiteral("/xdg/j460-config/"));
+    EXPECT_EQ(xdg.autostart, QStringLiteral("/xdg/autostart/"));
 
     // An unset or relative XDG_CONFIG_HOME means ~/.config.
     for (const QString& unset : {QString(), QStringLiteral("relative/dir")}) {
         const Folders home = WorkOutFolders(bin, QStringLiteral("j460-config"), unset, QStringLiteral("/home/u"));
         EXPECT_EQ(home.config, QStringLiteral("/home/u/.config/j460-config/"));
+        EXPECT_EQ(home.autostart, QStringLiteral("/home/u/.config/autostart/"));
     }
 }
