@@ -1,21 +1,40 @@
 // The entry point: the program shell, the five windows in their order, the
 // main initialisation and the event loop.
+#include "app/CommandLine.h"
 #include "editors/FormEdit.h"
 #include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/KeyCapture.h"
 #include "skin/MessageBox.h"
 #include "support/Folders.h"
+#include "support/SystemHelpers.h"
 #include "update/FormUpdate.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTextStream>
 
 #include <exception>
+#include <optional>
 
 using namespace j460;
 
 namespace {
+
+// "--help" and "--version" come from a terminal, perhaps one without a
+// display: they are answered before the window system is reached.
+std::optional<QString> TerminalAnswer(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = ParseCommandLine(arguments);
+    if (options.help)
+        return UsageText(WorkOutFolders());
+    if (options.version)
+        return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName), FileVersionText());
+    return std::nullopt;
+}
 
 int Run(QApplication& application)
 {
@@ -45,6 +64,10 @@ int Run(QApplication& application)
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<QString> answer = TerminalAnswer(argc, argv)) {
+        QTextStream(stdout) << *answer;
+        return 0;
+    }
     QApplication application(argc, argv);
     try {
         return Run(application);

@@ -28,6 +28,9 @@ TEST(ParseCommandLine, TakesWholeCaseSensitiveWords)
         EXPECT_EQ(options.demo, c.demo) << c.words.join(u' ').toStdString();
     }
     EXPECT_TRUE(ParseCommandLine({QStringLiteral("--simulate")}).simulate);
+    EXPECT_TRUE(ParseCommandLine({QStringLiteral("Hide"), QStringLiteral("-h")}).help);
+    EXPECT_TRUE(ParseCommandLine({QStringLiteral("--version")}).version);
+    EXPECT_FALSE(ParseCommandLine({QStringLiteral("Help")}).help);
 }
 
 // A first instance in its own process.

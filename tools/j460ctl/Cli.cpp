@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "CommandOutput.h"
+#include "Completion.h"
 #include "DeviceCommands.h"
 #include "FileCommands.h"
 #include "FlashCommand.h"
@@ -25,6 +26,11 @@ enum class Reach {
     ChangesFiles, // the running program keeps these settings in memory and would undo the change
     Keyboard,     // two processes must never talk to the keyboard at once
 };
+
+constexpr char kHelpOption[] = "--help";
+constexpr char kVersionOption[] = "--version";
+// The shell's completion asks with the words typed so far; not for people, so not in the help.
+constexpr char kCompleteOption[] = "--complete";
 
 // Options that only some commands take.
 enum OptionBit : unsigned { kCommitOption = 1, kBuiltinOption = 2, kYesOption = 4 };
@@ -155,25 +161,47 @@ std::optional<int> CheckFlags(Context& context, const Command& command, unsigned
 
 } // namespace
 
+std::vector<CommandForm> CommandForms()
+{
+    std::vector<CommandForm> forms;
+    for (const Command& command : kCommands)
+        forms.push_back({QLatin1String(command.words), QLatin1String(command.operands)});
+    return forms;
+}
+
+QStringList OptionNames()
+{
+    QStringList names;
+    for (const OptionFlag& flag : kFlags)
+        names << QLatin1String(flag.name);
+    return names << QLatin1String(kConfigFolderOption) << QLatin1String(kHelpOption)
+                 << QLatin1String(kVersionOption);
+}
+
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
+    if (arguments.value(0) == QLatin1String(kCompleteOption)) {
+        for (const QString& word : Completions(arguments.mid(1)))
+            out << word << '\n';
+        return kSuccess;
+    }
     Context context{out, err, WorkOutFolders().config};
     QStringList words;
     unsigned givenOptions = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
-        if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
+        if (argument == QLatin1String(kHelpOption) || argument == QStringLiteral("-h")) {
             PrintHelp(out);
             return kSuccess;
         }
-        if (argument == QStringLiteral("--version")) {
+        if (argument == QLatin1String(kVersionOption)) {
             out << "j460ctl " << FileVersionText() << '\n';
             return kSuccess;
         }
         if (const OptionFlag* flag = FindFlag(argument)) {
             context.*(flag->field) = true;
             givenOptions |= flag->bit;
-        } else if (argument == QStringLiteral("--config-folder")) {
+        } else if (argument == QLatin1String(kConfigFolderOption)) {
             if (++i >= arguments.size())
                 return WrongUsage(context, QStringLiteral("--config-folder needs a folder"));
             context.configFolder = QDir(arguments[i]).absolutePath() + u'/';

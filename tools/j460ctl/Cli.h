@@ -4,7 +4,12 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <vector>
+
 namespace j460::cli {
+
+// The option whose next argument is a folder, not a command word.
+inline constexpr char kConfigFolderOption[] = "--config-folder";
 
 // Exit statuses in the style of device tools.
 enum ExitStatus : int { kSuccess = 0, kFailure = 1, kUsage = 2 };
@@ -27,5 +32,15 @@ struct Context
 
 // Runs j460ctl with its arguments (without the program name).
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err);
+
+// A command's words and its operands' placeholders, as the help shows them
+// ("profile export", "N FILE").
+struct CommandForm
+{
+    QString words;
+    QString operands;
+};
+std::vector<CommandForm> CommandForms();
+QStringList OptionNames();
 
 } // namespace j460::cli

@@ -31,10 +31,23 @@ std::optional<int> NumberIn(const QString& text, int first, int last)
     return value;
 }
 
+QStringList NumberWords(int first, int last)
+{
+    QStringList words;
+    for (int n = first; n <= last; ++n)
+        words << QString::number(n);
+    return words;
+}
+
 std::optional<int> ProfileIndex(const QString& text)
 {
     const std::optional<int> number = NumberIn(text, 1, kProfiles);
     return number ? std::optional<int>(*number - 1) : std::nullopt;
+}
+
+QStringList ProfileNumbers()
+{
+    return NumberWords(1, kProfiles);
 }
 
 void PrintJson(Context& context, const QJsonValue& value)

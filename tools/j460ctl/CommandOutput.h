@@ -4,6 +4,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,8 +17,11 @@ int WrongUsage(Context& context, const QString& message);
 
 // The whole text as a decimal number in first..last; nothing otherwise.
 std::optional<int> NumberIn(const QString& text, int first, int last);
+// The numbers first..last as words.
+QStringList NumberWords(int first, int last);
 // Profile numbers are counted from 1 on the command line, from 0 in the model.
 std::optional<int> ProfileIndex(const QString& text);
+QStringList ProfileNumbers();
 
 void PrintJson(Context& context, const QJsonValue& value);
 

@@ -132,21 +132,25 @@ struct Setting
     const char* values;
     std::function<std::optional<int>(const QString&, const TextSource&)> parse;
     std::function<void(TClassDevice5316&, int)> apply;
+    std::function<QStringList()> words; // what a shell may offer as the value
 };
 
 const std::array<Setting, 5>& Settings()
 {
     static const std::array<Setting, 5> settings = {{
         {"effect", "an effect name or 0..15", ParseEffect,
-         [](TClassDevice5316& keyboard, int value) { keyboard.ChooseEffect(value); }},
+         [](TClassDevice5316& keyboard, int value) { keyboard.ChooseEffect(value); }, EffectNames},
         {"brightness", "0..5", [](const QString& text, const TextSource&) { return NumberIn(text, 0, kMaxBrightness); },
-         [](TClassDevice5316& keyboard, int value) { keyboard.SetBrightness(value); }},
+         [](TClassDevice5316& keyboard, int value) { keyboard.SetBrightness(value); },
+         [] { return NumberWords(0, kMaxBrightness); }},
         {"speed", "0..5", [](const QString& text, const TextSource&) { return NumberIn(text, 0, kMaxEffectSpeed); },
-         [](TClassDevice5316& keyboard, int value) { keyboard.SetEffectSpeed(value); }},
+         [](TClassDevice5316& keyboard, int value) { keyboard.SetEffectSpeed(value); },
+         [] { return NumberWords(0, kMaxEffectSpeed); }},
         {"colour", "a colour name or 0..8", ParseBasicColour,
-         [](TClassDevice5316& keyboard, int value) { keyboard.SetBasicColour(value); }},
+         [](TClassDevice5316& keyboard, int value) { keyboard.SetBasicColour(value); }, BasicColourNames},
         {"mode", "1..4", [](const QString& text, const TextSource&) { return NumberIn(text, 1, kKeyModes); },
-         [](TClassDevice5316& keyboard, int value) { keyboard.SelectMode(value - 1); }},
+         [](TClassDevice5316& keyboard, int value) { keyboard.SelectMode(value - 1); },
+         [] { return NumberWords(1, kKeyModes); }},
     }};
     return settings;
 }
@@ -161,6 +165,20 @@ const Setting* FindSetting(const QString& name)
 }
 
 } // namespace
+
+QStringList SettingNames()
+{
+    QStringList names;
+    for (const Setting& setting : Settings())
+        names << QLatin1String(setting.name);
+    return names;
+}
+
+QStringList SettingWords(const QString& name)
+{
+    const Setting* setting = FindSetting(name);
+    return setting ? setting->words() : QStringList();
+}
 
 int ListKeyboards(Context& context, const QStringList& /*operands*/)
 {

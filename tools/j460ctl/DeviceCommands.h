@@ -17,4 +17,9 @@ int ResetProfile(Context& context, const QStringList& operands);    // N
 int ImportProfile(Context& context, const QStringList& operands);   // N FILE
 int ChangeSetting(Context& context, const QStringList& operands);   // WHAT VALUE
 
+// The settings `set` changes, and the values a shell may offer for one
+// (English names or numbers); nothing for an unknown setting.
+QStringList SettingNames();
+QStringList SettingWords(const QString& name);
+
 } // namespace j460::cli

@@ -51,6 +51,22 @@ QString BasicColourName(int colour, const TextSource& text)
     return colour == kMultiColour ? kMultiColourName : NameOf(kBasicColourNameTexts, colour, text);
 }
 
+QStringList EffectNames()
+{
+    QStringList names;
+    for (int effect = 0; effect < kEffectCount; ++effect)
+        names << EffectName(effect, EnglishTexts());
+    return names;
+}
+
+QStringList BasicColourNames()
+{
+    QStringList names;
+    for (int colour = 0; colour <= kMultiColour; ++colour)
+        names << BasicColourName(colour, EnglishTexts());
+    return names;
+}
+
 std::optional<int> ParseEffect(const QString& word, const TextSource& text)
 {
     return FindName(kEffectNameTexts, word, text);

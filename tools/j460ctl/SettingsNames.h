@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -21,5 +22,8 @@ std::optional<int> ParseBasicColour(const QString& word, const TextSource& text)
 
 // The English names, which scripts can rely on whatever the language.
 TextSource EnglishTexts();
+// Every effect's and basic colour's English name, in number order.
+QStringList EffectNames();
+QStringList BasicColourNames();
 
 } // namespace j460::cli
