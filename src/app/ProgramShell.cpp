@@ -36,7 +36,8 @@ ProgramShell::~ProgramShell() = default;
 
 bool ProgramShell::InitialiseSettings()
 {
-    QDir().mkdir(folders_.config);
+    // With its parents: the user's configuration home may not exist yet on a new account.
+    QDir().mkpath(folders_.config);
     lightSync_.LoadLightSync();
     LoadLanguage();
     return CreateDeviceTable();

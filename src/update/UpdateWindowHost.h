@@ -1,27 +1,18 @@
 #pragma once
 
-#include <QString>
+#include "skin/DialogHost.h"
 
-class QWidget;
+#include <QString>
 
 namespace j460 {
 
-class ControlFactory;
 class FirmwareUpdateRun;
 class TClassDevice;
-struct FileDialogRequest;
 
 // What the update window needs of the program around it.
-class UpdateWindowHost
+class UpdateWindowHost : public DialogHost
 {
 public:
-    virtual QString TextById(int n) const = 0;
-    virtual QString SkinFolder() const = 0;
-    // The window the update window is centred over, takes its font from and
-    // hands the activation back to.
-    virtual QWidget* MainWindow() const = 0;
-    virtual QString MainFontFace() const = 0;
-    virtual ControlFactory& Controls() = 0;
     virtual bool ProgramEnding() const = 0;
 
     // The device table.
@@ -35,8 +26,6 @@ public:
 
     // The skinned question or notice box: 1 for "Ok", 2 otherwise.
     virtual int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title) = 0;
-    // The chosen file, empty when the user cancelled.
-    virtual QString ChooseFile(const FileDialogRequest& request) = 0;
     // Automatic profile switching waits while the window is shown.
     virtual void SuspendProfileSwitching(bool suspend) = 0;
     // While firmware is written the main window's controls and its tray menu

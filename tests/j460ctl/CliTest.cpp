@@ -153,6 +153,15 @@ TEST_F(CliTest, MacroFilesGoInAndOutOfTheStore)
     EXPECT_FALSE(QFile::exists(Path("run.macro")));
 }
 
+// A new account has no configuration home yet: the first change makes it.
+TEST_F(CliTest, AChangeMakesTheSettingsFolderWithItsParents)
+{
+    ASSERT_TRUE(WriteMacroFile(Path("jump.macro"), MacroNamed(QStringLiteral("Jump"))));
+    config_ = folder_.filePath(QStringLiteral("home/.config/j460-config"));
+    EXPECT_EQ(Ctl({"macro", "import", Path("jump.macro")}).status, kSuccess);
+    EXPECT_TRUE(QFile::exists(config_ + QStringLiteral("/macro.kol")));
+}
+
 TEST_F(CliTest, BadMacroFilesAndADamagedStoreAreReportedAndLeftAlone)
 {
     WriteBytes(Path("short.macro"), QByteArray(100, '\0'));

@@ -59,6 +59,15 @@ TEST(MainWindowStart, DestroyWithoutARunningInstanceEndsAtOnceAndTouchesNothing)
     EXPECT_FALSE(QFileInfo::exists(rig.folder.path() + QStringLiteral("/config")));
 }
 
+// A new account may have no configuration home yet.
+TEST(MainWindowStart, MakesTheSettingsFolderWithItsParents)
+{
+    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](ShellSetup& setup) {
+        setup.folders.config += QStringLiteral("home/.config/j460-config/");
+    });
+    EXPECT_TRUE(QFileInfo(rig.shell->ConfigFolder()).isDir());
+}
+
 TEST(MainWindowStart, AMissingMainSkinIsFatal)
 {
     MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](ShellSetup& setup) {

@@ -225,6 +225,9 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return *status;
     if (const std::optional<int> status = RefuseBesideProgram(context, command->reach))
         return *status;
+    // The stores make the settings folder but not its parents, which a new account may lack.
+    if (command->reach != Reach::ReadsFiles)
+        QDir().mkpath(context.configFolder);
     return command->run(context, operands);
 }
 
