@@ -36,7 +36,7 @@ const QStringList kClickControls = {QStringLiteral("browser"), QStringLiteral("O
 } // namespace
 
 TFormEdit::TFormEdit(FormEditHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), host_(host), image1_(new TSkinImage(this))
+    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this))
 {
     SetDoubleBuffered(this, true);
     CreateFields();
@@ -149,18 +149,6 @@ void TFormEdit::showEvent(QShowEvent* event)
     }
 }
 
-void TFormEdit::reject()
-{
-    done(kResultCancel);
-}
-
-void TFormEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && std::exchange(escapeTaken_, false))
-        return;
-    QDialog::keyPressEvent(event);
-}
-
 void TFormEdit::OnClick(const TSkinButton* control)
 {
     if (!control)
@@ -223,7 +211,7 @@ void TFormEdit::OnFieldKey(QLineEdit* field, int key)
         StoreField(field);
     } else if (key == Qt::Key_Escape) {
         ShowStored(field);
-        escapeTaken_ = true;
+        SetEscapeTaken(true);
     }
 }
 

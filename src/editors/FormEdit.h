@@ -1,9 +1,8 @@
 #pragma once
 
 #include "skin/Skin.h"
+#include "skin/SkinnedDialog.h"
 #include "support/TextEntryEditor.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -21,7 +20,7 @@ struct FileDialogRequest;
 // a stored entry: Enter stores a field there, Escape brings the stored text
 // back; while the window is in front, a left click outside a field acts as
 // Enter for it and a right click as Escape.
-class TFormEdit final : public QDialog, public TextEntryEditor
+class TFormEdit final : public SkinnedDialog, public TextEntryEditor
 {
 public:
     static constexpr int kMaxNameLength = 20;
@@ -39,11 +38,8 @@ public:
     QLineEdit* NameEdit() const { return nameEdit_; }
     QLineEdit* PathEdit() const { return pathEdit_; }
 
-    void reject() override;
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -72,7 +68,6 @@ private:
     QLineEdit* pathEdit_ = nullptr; // the program path, or the entry dialog's text
     QString storedName_;
     QString storedPath_;
-    bool escapeTaken_ = false; // an Escape that restored a field does not also close the window
 };
 
 } // namespace j460

@@ -101,7 +101,7 @@ ControlFactory::KeyCallback EndsOnEnterOrEscape(std::function<void(bool keep)> f
 } // namespace
 
 TFormSetup::TFormSetup(MacroEditorHost& host, std::unique_ptr<platform::KeyCapture> capture, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), host_(host),
+    : SkinnedDialog(parent), host_(host),
       session_(std::make_unique<MacroEditSession>(host.Macros(), static_cast<MacroEditorView&>(*this))),
       capture_(std::move(capture)), recorder_(*this, *capture_),
       image1_(new TSkinImage(this)), insertImage_(new TSkinImage(this)), delayImage_(new TSkinImage(this)),
@@ -212,19 +212,6 @@ void TFormSetup::CloseEditor()
     insertSkin_.reset();
     skin_.reset();
     open_ = false;
-}
-
-void TFormSetup::reject()
-{
-    done(kResultCancel);
-}
-
-void TFormSetup::keyPressEvent(QKeyEvent* event)
-{
-    // Escape that ended a rename or a delay edit must not also close the window.
-    if (event->key() == Qt::Key_Escape && std::exchange(keyHandledByEdit_, false))
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 // --- building the window

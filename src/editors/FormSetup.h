@@ -4,6 +4,7 @@
 #include "macro/MacroEditSession.h"
 #include "macro/MacroRecorder.h"
 #include "skin/Skin.h"
+#include "skin/SkinnedDialog.h"
 
 #include <QDialog>
 #include <QImage>
@@ -30,7 +31,7 @@ struct EventRow;
 // keeps the macro library (new, copy, delete, rename, import, export),
 // records and edits the selected macro's events, and chooses how the macro
 // plays on the key.
-class TFormSetup final : public QDialog, public AssignmentEditor, private MacroEditorView, private RecordingTarget
+class TFormSetup final : public SkinnedDialog, public AssignmentEditor, private MacroEditorView, private RecordingTarget
 {
 public:
     // The capture takes the keys a recording records.
@@ -56,10 +57,7 @@ public:
     TCenterEdit* RepeatField() const { return repeatEdit_; }
     bool IsRecording() const { return recording_; }
 
-    void reject() override;
-
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -256,7 +254,6 @@ private:
     bool renaming_ = false;
     bool renameInPlace_ = false;
     int selectedBeforeRename_ = -1;
-    bool keyHandledByEdit_ = false;
     bool settingFields_ = false;
 };
 

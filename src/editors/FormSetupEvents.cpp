@@ -348,7 +348,7 @@ void TFormSetup::FinishDelayEdit(bool commit)
     const int row = std::exchange(editedDelayRow_, -1);
     if (row < 0)
         return;
-    keyHandledByEdit_ = !commit;
+    SetEscapeTaken(!commit);
     delayEdit_->hide();
     eventList_->viewport()->setEnabled(true);
     if (commit && row < eventList_->count()) {

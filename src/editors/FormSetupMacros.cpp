@@ -258,7 +258,7 @@ void TFormSetup::FinishRename(bool accept)
     if (!renaming_)
         return;
     renaming_ = false;
-    keyHandledByEdit_ = !accept;
+    SetEscapeTaken(!accept);
     const int selected = session_->Selected();
     const QString typed = nameEdit_->text();
     if (renameInPlace_) {

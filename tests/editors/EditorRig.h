@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/FakeDialogs.h"
 #include "common/FakeKeyCapture.h"
 #include "model/TestBlocks.h"
 
 #include "editors/FormSetup.h"
 #include "editors/MacroEditorHost.h"
-#include "i18n/TextTables.h"
 #include "macro/MacroStore.h"
 #include "skin/ControlFactory.h"
 #include "support/FileDialogRequest.h"
@@ -16,7 +16,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -25,29 +24,18 @@ namespace j460::test {
 // The program around the macro window: English texts, the built skins, a
 // macro store in a folder of its own, and message boxes and file dialogs that
 // answer as the test scripted them, recording what they were asked.
-class FakeEditorHost final : public MacroEditorHost
+class FakeEditorHost final : public MacroEditorHost, public ScriptedMessageBoxes
 {
 public:
     FakeEditorHost() : controls_(&mainWindow_), macros_(folder.path() + u'/') {}
 
-    QString TextById(int n) const override
-    {
-        return n >= 0 && n < kTextCount ? QString::fromUtf8(kEnglishTexts[static_cast<std::size_t>(n)]) : QString();
-    }
+    QString TextById(int n) const override { return EnglishText(n); }
     QString SkinFolder() const override { return skinFolder; }
     QWidget* MainWindow() const override { return const_cast<QWidget*>(&mainWindow_); }
     QString MainFontFace() const override { return {}; }
     ControlFactory& Controls() override { return controls_; }
     MacroStore& Macros() override { return macros_; }
-    int ShowMessageBox(const QString& skinFile, const QString& message) override
-    {
-        messages << skinFile + u' ' + message;
-        if (answers.empty())
-            return 2;
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
+    int ShowMessageBox(const QString& skinFile, const QString& message) override { return Show(skinFile, message); }
     QString ChooseFile(const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
@@ -56,8 +44,6 @@ public:
 
     QTemporaryDir folder;
     QString skinFolder = QStringLiteral(J460_SKIN_FOLDER);
-    std::deque<int> answers; // of the message boxes to come; none left answers 2
-    QStringList messages;    // "skin file" + ' ' + message, in order
     QString chosenFile;
     std::vector<FileDialogRequest> fileRequests;
 

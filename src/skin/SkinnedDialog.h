@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDialog>
+
+namespace j460 {
+
+// A frameless modal window drawn by skins. Escape and closing it cancel
+// (result 2), except an Escape that a field of the window took for itself.
+class SkinnedDialog : public QDialog
+{
+public:
+    explicit SkinnedDialog(QWidget* parent);
+
+    void reject() override;
+
+protected:
+    // The Escape being handled ended an edit in a field; it must not also close the window.
+    void SetEscapeTaken(bool taken) { escapeTaken_ = taken; }
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool escapeTaken_ = false;
+};
+
+} // namespace j460
