@@ -31,6 +31,9 @@ enum class SkinPart {
     kUpdateProgress,
     kQuestionBox,    // the message box with OK and Cancel
     kNoticeBox,      // the message box with OK
+    kLaunchProgram,  // the entries of a macro key's program, text and key combination
+    kSendString,
+    kShortcut,
     kCount
 };
 

@@ -1,0 +1,47 @@
+#pragma once
+
+// The program started with its main window open and in front, its controls
+// found through the skins.
+#include "e2e/ProgramRun.h"
+#include "e2e/ScreenTour.h"
+#include "e2e/SkinnedWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace j460::test {
+
+class MainWindowRun : public ProgramRun
+{
+protected:
+    void SetUp() override
+    {
+        ProgramRun::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        skins_ = SkinMap::Load(QStringLiteral(J460_BUILD_FOLDER "skins"));
+        ASSERT_TRUE(skins_) << "the skins are built";
+        Start(program_);
+        tour_.emplace(*skins_);
+        ASSERT_TRUE(tour_->FindMainWindow()) << "the window opens on the first connection and takes the focus";
+        mainWindow_ = VisibleWindow();
+    }
+
+    SkinnedWindow Main() const { return {*skins_, SkinPart::kMain, mainWindow_}; }
+    SkinnedWindow AssignmentPage() const { return {*skins_, SkinPart::kAssignment, mainWindow_}; }
+
+    // "Apply" writes the profile to the keyboard.
+    void Apply()
+    {
+        const qsizetype beforeApply = Trace().size();
+        Main().Click("Apply");
+        ASSERT_TRUE(WaitUntil([&] { return TraceSince(beforeApply, "> output 08 64 0807"); })) << "Apply writes";
+    }
+
+    std::optional<SkinMap> skins_;
+    std::optional<ScreenTour> tour_;
+    QString mainWindow_;
+};
+
+} // namespace j460::test
