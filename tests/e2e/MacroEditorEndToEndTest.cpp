@@ -2,10 +2,8 @@
 // is named, recorded from keys typed with pauses and saved onto the key, the
 // profile is applied, and then the macro store, the traffic to the keyboard
 // and the keyboard's memory hold the same events.
-#include "e2e/ProgramRun.h"
+#include "e2e/MainWindowRun.h"
 #include "e2e/ScreenLook.h"
-#include "e2e/ScreenTour.h"
-#include "e2e/SkinnedWindow.h"
 #include "macro/MacroStore.h"
 #include "model/KeyboardCommands.h"
 #include "model/ProfileRecord.h"
@@ -114,28 +112,20 @@ std::vector<int> PausesMs(const ActionBlock& block)
     return pauses;
 }
 
-class MacroEditorRun : public ProgramRun
+class MacroEditorRun : public MainWindowRun
 {
 protected:
     void SetUp() override
     {
-        ProgramRun::SetUp();
+        MainWindowRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        skins_ = SkinMap::Load(QStringLiteral(J460_BUILD_FOLDER "skins"));
-        ASSERT_TRUE(skins_) << "the skins are built";
-        Start(program_);
-        ScreenTour tour(*skins_);
-        ASSERT_TRUE(tour.FindMainWindow()) << "the window opens on the first connection and takes the focus";
-        mainWindow_ = VisibleWindow();
-        const Shot opened = tour.Open(MacroManagerScreen());
+        const Shot opened = tour_->Open(MacroManagerScreen());
         ASSERT_TRUE(opened.failures.isEmpty()) << opened.failures.join(QStringLiteral("; ")).toStdString();
         managerWindow_ = opened.windows.back().id;
     }
 
     SkinnedWindow Manager() const { return {*skins_, SkinPart::kMacroManager, managerWindow_}; }
-    SkinnedWindow Main() const { return {*skins_, SkinPart::kMain, mainWindow_}; }
-    SkinnedWindow AssignmentPage() const { return {*skins_, SkinPart::kAssignment, mainWindow_}; }
 
     // START turns into STOP; the keys typed meanwhile become rows; STOP turns back into START.
     void RecordTypedKeys()
@@ -176,8 +166,6 @@ protected:
 
     static constexpr char kRecordButton[] = "BUTTON_Start_Record";
 
-    std::optional<SkinMap> skins_;
-    QString mainWindow_;
     QString managerWindow_;
 };
 
@@ -193,8 +181,7 @@ TEST_F(MacroEditorRun, AMacroRecordedForG1ReachesTheStoreAndTheKeyboard)
     EXPECT_TRUE(G1ShowsItsOwnCaption());
 
     const qsizetype beforeApply = Trace().size();
-    Main().Click("Apply");
-    ASSERT_TRUE(WaitUntil([&] { return TraceSince(beforeApply, "> output 08 64 0807"); })) << "Apply writes";
+    ASSERT_NO_FATAL_FAILURE(Apply());
 
     // Only G1's block is written, once, and nothing else with it.
     const std::vector<RegionWrite> applied = RegionWrites(Trace().mid(beforeApply));

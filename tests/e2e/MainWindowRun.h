@@ -22,11 +22,15 @@ protected:
             return;
         skins_ = SkinMap::Load(QStringLiteral(J460_BUILD_FOLDER "skins"));
         ASSERT_TRUE(skins_) << "the skins are built";
+        BeforeStart();
         Start(program_);
         tour_.emplace(*skins_);
         ASSERT_TRUE(tour_->FindMainWindow()) << "the window opens on the first connection and takes the focus";
         mainWindow_ = VisibleWindow();
     }
+
+    // What the program's environment_ needs besides ProgramRun's.
+    virtual void BeforeStart() {}
 
     SkinnedWindow Main() const { return {*skins_, SkinPart::kMain, mainWindow_}; }
     SkinnedWindow AssignmentPage() const { return {*skins_, SkinPart::kAssignment, mainWindow_}; }

@@ -3,9 +3,7 @@
 // main window's update button and flashed from it; a damaged HEX file chosen
 // with "Borwse" is refused before anything reaches the keyboard; a keyboard
 // unplugged in the middle of the download can be flashed again.
-#include "e2e/ProgramRun.h"
-#include "e2e/ScreenTour.h"
-#include "e2e/SkinnedWindow.h"
+#include "e2e/MainWindowRun.h"
 
 #include <QRegularExpression>
 
@@ -27,28 +25,21 @@ const QString kDownloadEnded = QStringLiteral("j460.update: download ended");
 const QString kStatePrefix = QStringLiteral("j460.update: state: ");
 const QString kBackAs303 = QStringLiteral("= check-out 062A:8555 0303");
 
-class UpdateRun : public ProgramRun
+class UpdateRun : public MainWindowRun
 {
 protected:
     QStringList SimulatorArguments() const override { return {"--firmware", "0302"}; }
 
     void SetUp() override
     {
-        ProgramRun::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        skins_ = SkinMap::Load(QStringLiteral(J460_BUILD_FOLDER "skins"));
-        ASSERT_TRUE(skins_) << "the skins are built";
-        // The update window says what its download shows.
-        environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("j460.update.debug=true"));
-        Start(program_);
-        ScreenTour tour(*skins_);
-        ASSERT_TRUE(tour.FindMainWindow()) << "the window opens on the first connection and takes the focus";
-        mainWindow_ = VisibleWindow();
+        MainWindowRun::SetUp();
         knownWindows_ = ProgramWindows();
     }
-
-    SkinnedWindow Main() const { return {*skins_, SkinPart::kMain, mainWindow_}; }
+    // The update window says what its download shows.
+    void BeforeStart() override
+    {
+        environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("j460.update.debug=true"));
+    }
 
     // A window opened since it was last asked for, of the size when one is
     // given: the file dialog's completer list comes and goes meanwhile.
@@ -146,8 +137,6 @@ protected:
         return update;
     }
 
-    std::optional<SkinMap> skins_;
-    QString mainWindow_;
     QStringList knownWindows_;
     QStringList log_;
     QString unfinishedLine_;
