@@ -254,8 +254,8 @@ const std::vector<Screen>& TourScreens()
         {"10-default-message-box", {Click(kMain, "RESET DEFAULT", Window(kMessageBoxLines))}},
         {"11-import-dialog", {Click(kMain, "Import", Window(kFileDialogLines))}},
         {"12-export-dialog", {Click(kMain, "Export", Window(kFileDialogLines))}},
-        // "Configuration" and "Exit"; checking for updates is hidden.
-        {"13-tray-menu", {RightClickTrayIcon(Menu(2))}},
+        // "Configuration", "Start with the desktop" and "Exit"; checking for updates is hidden.
+        {"13-tray-menu", {RightClickTrayIcon(Menu(3))}},
         MacroManagerScreen(),
         FromAssignMacroMenu("15-select-macro", "Return", Window(kSelectMacroLines), true),
     };
