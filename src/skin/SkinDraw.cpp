@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 
 #include <optional>
 
@@ -298,14 +299,18 @@ void TSkin::DrawPercentCaption(const TSkinButton& button, int look)
     painter.setFont(font);
     const QRect bar = button.main.rect.ToQRect();
     painter.setClipRect(bar);
-    QRect box = QFontMetrics(font).boundingRect(button.caption);
-    box.moveCenter(bar.center());
+    // Laid out once, drawn five times: a bar redraws with every step of a download.
+    QStaticText text(button.caption);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font);
+    QRectF box(QPointF(), text.size());
+    box.moveCenter(QRectF(bar).center());
     static constexpr QPoint kOutline[] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
     painter.setPen(ToQColor(InvertColorRef(style.colour)));
     for (QPoint offset : kOutline)
-        painter.drawText(box.translated(offset), Qt::AlignCenter | Qt::TextSingleLine, button.caption);
+        painter.drawStaticText(box.topLeft() + offset, text);
     painter.setPen(ToQColor(style.colour));
-    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, button.caption);
+    painter.drawStaticText(box.topLeft(), text);
 }
 
 void TSkin::DrawColorBox(const TSkinButton& button)

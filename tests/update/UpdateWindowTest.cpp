@@ -192,5 +192,28 @@ TEST(UpdateWindow, TheBuiltinStartFlashesTheCurrentKeyboardOnceAgreedAndStaysOpe
     EXPECT_EQ(rig.keyboardRig.keyboard.Version(), 0x0303);
 }
 
+TEST(UpdateProgress, DrawsAChangeAtOnceThenOnceAFrameAndTheRestWhenDetached)
+{
+    UpdateWindowRig rig(0x0303);
+    rig.Open(false, [](TFormUpdate& window) {
+        TSkin* page = window.ProgressSkin();
+        UpdateProgressTarget progress(EnglishText);
+        progress.Attach(page, QStringLiteral("Caption State"), QStringLiteral("ProgressBar"));
+        progress.SetUpdateProgressRange(0, 1000, 0);
+        progress.SetUpdateProgress(500);
+        progress.SetUpdateProgress(700);
+        EXPECT_EQ(Caption(page, "ProgressBar"), QStringLiteral("0%")) << "the first change shows, the rest wait";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Caption(page, "ProgressBar") == QStringLiteral("70%"); }))
+            << "the frame's end shows the last";
+        progress.ShowUpdateState(230);
+        EXPECT_EQ(Caption(page, "Caption State"), QString());
+        progress.Detach();
+        EXPECT_EQ(Caption(page, "Caption State"), kSuccessful);
+        progress.SetUpdateProgress(100);
+        QTest::qWait(2 * UpdateProgressTarget::kFrameMs);
+        EXPECT_EQ(Caption(page, "ProgressBar"), QStringLiteral("70%")) << "nothing is drawn once detached";
+    });
+}
+
 } // namespace
 } // namespace j460::test
