@@ -84,7 +84,7 @@ QString UpdateCaption(const TClassDevice& device)
 }
 
 TFormUpdate::TFormUpdate(UpdateWindowHost& host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), host_(host), image1_(new TSkinImage(this)),
+    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)),
       image2_(new TSkinImage(this)), progress_([this](int n) { return Text(n); })
 {
     SetDoubleBuffered(this, true);
@@ -260,7 +260,7 @@ void TFormUpdate::RowClicked(int row, bool checked)
 
 void TFormUpdate::CloseWindow()
 {
-    done(kResultCancel);
+    SkinnedDialog::reject();
 }
 
 void TFormUpdate::reject()
@@ -275,7 +275,7 @@ void TFormUpdate::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    QDialog::closeEvent(event);
+    SkinnedDialog::closeEvent(event);
 }
 
 } // namespace j460

@@ -2,9 +2,9 @@
 
 #include "firmware/FirmwareUpdateRun.h"
 #include "skin/Skin.h"
+#include "skin/SkinnedDialog.h"
 #include "update/UpdateProgressTarget.h"
 
-#include <QDialog>
 #include <QTimer>
 
 #include <array>
@@ -27,7 +27,7 @@ QString UpdateCaption(const TClassDevice& device);
 // ("skin_update_exe.ini") shows a download, flashes a HEX file the user
 // picks ("Borwse"), or, in built-in mode, updates the current keyboard from
 // the built-in image.
-class TFormUpdate final : public QDialog, private UpdateRunWindow
+class TFormUpdate final : public SkinnedDialog, private UpdateRunWindow
 {
 public:
     static constexpr int kResultCancel = 2;
