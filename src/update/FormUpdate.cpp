@@ -21,7 +21,6 @@ using namespace colour;
 
 constexpr int kNoText = -1;
 constexpr int kTextUpdateTitle = 209;
-constexpr int kTextDownloadTitle = 210;
 
 // A control's look and the text it shows (kNoText: none).
 struct PageControl
@@ -108,15 +107,14 @@ int TFormUpdate::ShowUpdateWindow(bool builtin)
 {
     startTimer_.stop();
     ScopedDepth depth(MessageBoxDepth());
-    if (fileNameField_)
-        fileNameField_->hide();
+    fileNameField_->hide();
     host_.SuspendProfileSwitching(true);
     int result = kResultCancel;
     if (LoadSkins()) {
         builtinMode_ = builtin;
         standAlone_ = builtin || DueCount() == 0;
         SetProgressPage();
-        PreparePage(standAlone_ ? progressSkin_.get() : listSkin_.get(), false);
+        PreparePage(standAlone_ ? progressSkin_.get() : listSkin_.get());
         if (builtinMode_)
             startTimer_.start();
         result = exec();
@@ -209,13 +207,11 @@ void TFormUpdate::SetProgressPage()
     progressSkin_->RedrawButton(QString(), false);
 }
 
-void TFormUpdate::PreparePage(TSkin* page, bool download)
+void TFormUpdate::PreparePage(TSkin* page)
 {
     progressShown_ = page == progressSkin_.get();
     if (progressShown_) {
-        const bool downloadTitle = !standAlone_ && download;
-        progressSkin_->SetCaption(QStringLiteral("Caption Title"),
-                                  Text(downloadTitle ? kTextDownloadTitle : kTextUpdateTitle));
+        progressSkin_->SetCaption(QStringLiteral("Caption Title"), Text(kTextUpdateTitle));
         progressSkin_->SetCaption(QStringLiteral("Caption Download FileName"), QString());
         progressSkin_->SetEnabled({kClose, kExit}, standAlone_);
         progressSkin_->SetEnabled(kBrowse, standAlone_ && !builtinMode_);

@@ -70,7 +70,7 @@ private:
     void FillRows();
     void UpdateCommandButtons();
     void SetProgressPage();
-    void PreparePage(TSkin* page, bool download);
+    void PreparePage(TSkin* page);
     void CloseWindow();
     void OnClick(const TSkinButton* control);
     void RowClicked(int row, bool checked);

@@ -77,7 +77,7 @@ bool TFormUpdate::AnyTickedDue(bool needsBuiltinImageOff) const
 // images, without a question; the window stays open on the last state.
 void TFormUpdate::RunUpdates()
 {
-    PreparePage(progressSkin_.get(), false);
+    PreparePage(progressSkin_.get());
     CheckForUpdates();
     updateRunning_ = true;
     for (int slot = 0; slot < host_.DeviceCount(); ++slot) {
