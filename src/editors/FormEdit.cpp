@@ -100,13 +100,8 @@ void TFormEdit::SetEntryTexts(const QString& title, const QString& hint, const Q
 bool TFormEdit::LoadWindowSkin(const QString& skinFile)
 {
     skin_.reset();
-    SkinSource source;
-    source.skinFolder = host_.SkinFolder();
-    source.iniName = skinFile;
-    source.owner = this;
-    source.image = image1_;
-    source.onClick = [this](TSkin&, const TSkinButton* control) { OnClick(control); };
-    skin_ = LoadSkin(source);
+    skin_ = LoadDialogSkin(host_.SkinFolder(), skinFile, image1_,
+                           [this](TSkin&, const TSkinButton* control) { OnClick(control); });
     return skin_ != nullptr;
 }
 

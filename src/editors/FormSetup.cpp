@@ -268,20 +268,14 @@ bool TFormSetup::LoadMainSkin(const QString& skinFile)
     delaySkin_.reset();
     insertSkin_.reset();
     skin_.reset();
-    SkinSource source;
-    source.skinFolder = host_.SkinFolder();
-    source.iniName = skinFile;
-    source.owner = this;
-    source.image = image1_;
-    source.onClick = [this](TSkin&, const TSkinButton* control) {
+    skin_ = LoadDialogSkin(host_.SkinFolder(), skinFile, image1_, [this](TSkin&, const TSkinButton* control) {
         if (mode_ == kMacroManager)
             OnMainClick(control);
         else if (mode_ == kSelectMacro)
             OnSelectMacroClick(control);
         else
             OnKeyModeClick(control);
-    };
-    skin_ = LoadSkin(source);
+    });
     return skin_ != nullptr;
 }
 
@@ -294,14 +288,9 @@ void TFormSetup::LoadInsertPages()
     skin_->SetVisible(kPageInsertOption, false);
     const QPoint at = image1_->pos() + QPoint(place->main.rect.left, place->main.rect.top);
     const auto load = [&](const char* file, TSkinImage* image) {
-        SkinSource source;
-        source.skinFolder = host_.SkinFolder();
-        source.iniName = QLatin1String(file);
-        source.owner = this;
-        source.image = image;
-        source.imagePos = at;
-        source.onClick = [this](TSkin& skin, const TSkinButton* control) { OnInsertPageClick(skin, control); };
-        std::unique_ptr<TSkin> skin = LoadSkin(source);
+        std::unique_ptr<TSkin> skin = LoadDialogSkin(
+            host_.SkinFolder(), QLatin1String(file), image,
+            [this](TSkin& page, const TSkinButton* control) { OnInsertPageClick(page, control); }, at);
         image->hide();
         return skin;
     };

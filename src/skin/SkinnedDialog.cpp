@@ -18,6 +18,19 @@ void SkinnedDialog::reject()
     done(kCancelled);
 }
 
+std::unique_ptr<TSkin> SkinnedDialog::LoadDialogSkin(const QString& skinFolder, const QString& iniName,
+                                                     TSkinImage* image, SkinClickHandler onClick, QPoint imagePos)
+{
+    SkinSource source;
+    source.skinFolder = skinFolder;
+    source.iniName = iniName;
+    source.owner = this;
+    source.image = image;
+    source.imagePos = imagePos;
+    source.onClick = std::move(onClick);
+    return LoadSkin(source);
+}
+
 void SkinnedDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && std::exchange(escapeTaken_, false))

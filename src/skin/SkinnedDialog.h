@@ -1,6 +1,10 @@
 #pragma once
 
+#include "skin/Skin.h"
+
 #include <QDialog>
+
+#include <memory>
 
 namespace j460 {
 
@@ -16,6 +20,9 @@ public:
 protected:
     // The Escape being handled ended an edit in a field; it must not also close the window.
     void SetEscapeTaken(bool taken) { escapeTaken_ = taken; }
+    // One of the dialog's skins, drawn into its image control at imagePos; none when it does not load.
+    std::unique_ptr<TSkin> LoadDialogSkin(const QString& skinFolder, const QString& iniName, TSkinImage* image,
+                                          SkinClickHandler onClick, QPoint imagePos = {});
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -144,13 +144,8 @@ bool TFormUpdate::LoadSkins()
 
 std::unique_ptr<TSkin> TFormUpdate::LoadPage(const char* iniName, TSkinImage* image)
 {
-    SkinSource source;
-    source.skinFolder = host_.SkinFolder();
-    source.iniName = QLatin1String(iniName);
-    source.owner = this;
-    source.image = image;
-    source.onClick = [this](TSkin&, const TSkinButton* control) { OnClick(control); };
-    std::unique_ptr<TSkin> skin = LoadSkin(source);
+    std::unique_ptr<TSkin> skin = LoadDialogSkin(host_.SkinFolder(), QLatin1String(iniName), image,
+                                                 [this](TSkin&, const TSkinButton* control) { OnClick(control); });
     image->hide();
     return skin;
 }
