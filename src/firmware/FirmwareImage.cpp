@@ -1,8 +1,7 @@
 #include "firmware/FirmwareImage.h"
 
 #include "support/Checksum.h"
-
-#include <QFile>
+#include "support/FileIo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -167,10 +166,10 @@ std::optional<QStringList> SplitHexText(QByteArray text)
 
 std::optional<QStringList> ReadHexFileLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestHexFile)
+    std::optional<QByteArray> text = ReadFileUpTo(path, kLargestHexFile);
+    if (!text)
         return std::nullopt;
-    return SplitHexText(file.readAll());
+    return SplitHexText(std::move(*text));
 }
 
 bool ParseFirmwareFileName(const QString& name, int& version, int& checksum)

@@ -1,6 +1,7 @@
 #include "firmware/HandshakeValues.h"
 
-#include <QFile>
+#include "support/FileIo.h"
+
 #include <QList>
 
 #include <algorithm>
@@ -44,10 +45,10 @@ std::optional<HandshakeValues> ParseHandshakeValues(const QByteArray& text)
 
 std::optional<HandshakeValues> ReadHandshakeValues(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestFile)
+    const std::optional<QByteArray> text = ReadFileUpTo(path, kLargestFile);
+    if (!text)
         return std::nullopt;
-    return ParseHandshakeValues(file.readAll());
+    return ParseHandshakeValues(*text);
 }
 
 } // namespace j460

@@ -1,18 +1,44 @@
 #include "support/FileIo.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace j460 {
 
-std::optional<QByteArray> ReadExactFile(const QString& path, qint64 size)
+bool OpenRegularFile(QFile& file)
+{
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    // The name may have been swapped for something else since the check.
+    if (!file.isSequential())
+        return true;
+    file.close();
+    return false;
+}
+
+namespace {
+
+// The whole file, when its size lies within minSize..maxSize.
+std::optional<QByteArray> ReadBounded(const QString& path, qint64 minSize, qint64 maxSize)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != size)
+    if (!OpenRegularFile(file) || file.size() < minSize || file.size() > maxSize)
         return std::nullopt;
-    QByteArray bytes = file.read(size);
-    if (bytes.size() != size)
+    QByteArray bytes = file.read(file.size());
+    if (bytes.size() < minSize || !file.atEnd())
         return std::nullopt;
     return bytes;
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadExactFile(const QString& path, qint64 size)
+{
+    return ReadBounded(path, size, size);
+}
+
+std::optional<QByteArray> ReadFileUpTo(const QString& path, qint64 maxSize)
+{
+    return ReadBounded(path, 0, maxSize);
 }
 
 bool StagedFile::Write(QByteArrayView bytes)

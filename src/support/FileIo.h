@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 
@@ -9,9 +10,16 @@
 
 namespace j460 {
 
+// Opens the file for reading only when it is a regular file. A FIFO would
+// block the open, a device would never end, so both are refused before it.
+bool OpenRegularFile(QFile& file);
+
 // The whole file when it is exactly size bytes long; nothing when it is
-// missing, unreadable, shorter or longer.
+// missing, unreadable, not a regular file, shorter or longer.
 std::optional<QByteArray> ReadExactFile(const QString& path, qint64 size);
+
+// The whole file when it is a regular file of at most maxSize bytes.
+std::optional<QByteArray> ReadFileUpTo(const QString& path, qint64 maxSize);
 
 // A file written whole: the bytes go to a temporary file in the same folder,
 // which only Commit renames over the old file. Dropped without Commit (a

@@ -2,8 +2,6 @@
 
 #include "support/FileIo.h"
 
-#include <QFile>
-
 namespace j460 {
 namespace {
 
@@ -47,6 +45,12 @@ std::optional<KeyValue> SplitKeyValue(const QString& line)
     return KeyValue{trimmed.left(equals).trimmed(), value};
 }
 
+template <typename List>
+int Count(const List& list)
+{
+    return static_cast<int>(list.size());
+}
+
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -56,41 +60,49 @@ bool SameName(const QString& a, const QString& b)
 
 IniFile IniFile::Load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QByteArray bytes = file.readAll();
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    if (bom)
-        bytes.remove(0, 3);
-    IniFile ini = FromText(QString::fromUtf8(bytes));
-    ini.hasBom_ = bom;
-    return ini;
+    const std::optional<QByteArray> bytes = ReadFileUpTo(path, kLargestFile);
+    return bytes ? FromBytes(*bytes) : IniFile();
 }
 
-IniFile IniFile::FromText(const QString& text)
+void IniFile::Line::SetText(const QString& newText)
+{
+    content = newText.toUtf8();
+    text = newText;
+}
+
+IniFile IniFile::FromBytes(QByteArrayView bytes)
 {
     IniFile ini;
-    if (text.isEmpty())
-        return ini;
-    ini.lineEnd_ = text.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    ini.endsWithNewline_ = text.endsWith(u'\n');
-    QString normalised = text;
-    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    ini.lines_ = normalised.split(u'\n');
-    if (ini.endsWithNewline_)
-        ini.lines_.removeLast();
+    ini.hasBom_ = bytes.startsWith("\xEF\xBB\xBF");
+    if (ini.hasBom_)
+        bytes = bytes.sliced(3);
+    while (!bytes.isEmpty()) {
+        const qsizetype newline = bytes.indexOf('\n');
+        Line line;
+        line.content = newline < 0 ? bytes.toByteArray() : bytes.first(newline).toByteArray();
+        if (newline >= 0) {
+            line.end = "\n";
+            if (line.content.endsWith('\r')) {
+                line.content.chop(1);
+                line.end = "\r\n";
+                ini.lineEnd_ = line.end;
+            }
+        }
+        line.text = QString::fromUtf8(line.content);
+        ini.lines_.push_back(std::move(line));
+        bytes = newline < 0 ? QByteArrayView() : bytes.sliced(newline + 1);
+    }
     return ini;
 }
 
 std::optional<IniFile::Span> IniFile::FindSection(const QString& section) const
 {
-    for (int i = 0; i < lines_.size(); ++i) {
-        const auto name = SectionName(lines_[i]);
+    for (int i = 0; i < Count(lines_); ++i) {
+        const auto name = SectionName(lines_[i].text);
         if (!name || !SameName(*name, section))
             continue;
         Span span{i, i + 1};
-        while (span.end < lines_.size() && !SectionName(lines_[span.end]))
+        while (span.end < Count(lines_) && !SectionName(lines_[span.end].text))
             ++span.end;
         return span;
     }
@@ -100,7 +112,7 @@ std::optional<IniFile::Span> IniFile::FindSection(const QString& section) const
 int IniFile::FindKeyLine(const Span& span, const QString& key) const
 {
     for (int i = span.header + 1; i < span.end; ++i) {
-        const auto pair = SplitKeyValue(lines_[i]);
+        const auto pair = SplitKeyValue(lines_[i].text);
         if (pair && SameName(pair->key, key))
             return i;
     }
@@ -115,7 +127,7 @@ std::optional<QString> IniFile::Value(const QString& section, const QString& key
     const int line = FindKeyLine(*span, key);
     if (line < 0)
         return std::nullopt;
-    return SplitKeyValue(lines_[line])->value;
+    return SplitKeyValue(lines_[line].text)->value;
 }
 
 QString IniFile::ReadString(const QString& section, const QString& key, const QString& fallback) const
@@ -134,8 +146,8 @@ int IniFile::ReadInteger(const QString& section, const QString& key, int fallbac
 QStringList IniFile::Sections() const
 {
     QStringList names;
-    for (const QString& line : lines_) {
-        const auto name = SectionName(line);
+    for (const Line& line : lines_) {
+        const auto name = SectionName(line.text);
         if (!name)
             continue;
         const bool known = std::any_of(names.begin(), names.end(),
@@ -161,7 +173,7 @@ std::vector<IniFile::Entry> IniFile::Entries(const QString& section) const
     if (!span)
         return entries;
     for (int i = span->header + 1; i < span->end; ++i) {
-        if (const auto pair = SplitKeyValue(lines_[i]))
+        if (const auto pair = SplitKeyValue(lines_[i].text))
             entries.emplace_back(pair->key, pair->value);
     }
     return entries;
@@ -172,22 +184,32 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     const QString line = key + u'=' + value;
     const auto span = FindSection(section);
     if (!span) {
-        if (!lines_.isEmpty() && !lines_.back().trimmed().isEmpty())
-            lines_.append(QString());
-        lines_.append(u'[' + section + u']');
-        lines_.append(line);
+        if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
+            InsertLine(Count(lines_), QString());
+        InsertLine(Count(lines_), u'[' + section + u']');
+        InsertLine(Count(lines_), line);
         return;
     }
     const int existing = FindKeyLine(*span, key);
     if (existing >= 0) {
-        lines_[existing] = line;
+        lines_[existing].SetText(line);
         return;
     }
     // After the section's last non-blank line, so blank separators stay below.
     int insertAt = span->end;
-    while (insertAt > span->header + 1 && lines_[insertAt - 1].trimmed().isEmpty())
+    while (insertAt > span->header + 1 && lines_[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
-    lines_.insert(insertAt, line);
+    InsertLine(insertAt, line);
+}
+
+void IniFile::InsertLine(int at, const QString& text)
+{
+    Line line{{}, lineEnd_, {}};
+    line.SetText(text);
+    // A new last line takes over the file's ending (none when the file had no final newline).
+    if (at == Count(lines_) && !lines_.empty())
+        std::swap(line.end, lines_.back().end);
+    lines_.insert(lines_.begin() + at, std::move(line));
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -195,19 +217,17 @@ void IniFile::WriteInteger(const QString& section, const QString& key, int value
     WriteString(section, key, QString::number(value));
 }
 
-QString IniFile::Text() const
+QByteArray IniFile::Bytes() const
 {
-    QString text = lines_.join(lineEnd_);
-    if (endsWithNewline_ && !lines_.isEmpty())
-        text += lineEnd_;
-    return text;
+    QByteArray bytes = hasBom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    for (const Line& line : lines_)
+        bytes += line.content + line.end;
+    return bytes;
 }
 
 bool IniFile::Save(const QString& path) const
 {
-    QByteArray bytes = hasBom_ ? QByteArray("\xEF\xBB\xBF") : QByteArray();
-    bytes += Text().toUtf8();
-    return WriteWholeFile(path, bytes);
+    return WriteWholeFile(path, Bytes());
 }
 
 std::optional<int> ParseIniInteger(const QString& text)

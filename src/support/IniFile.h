@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -11,8 +13,8 @@ namespace j460 {
 
 // A Windows-style INI file: sections and keys matched ignoring case, the
 // first match wins, values trimmed and stripped of one pair of surrounding
-// quotes, ';' comment lines. Writing a key keeps every other line as it was,
-// including the file's line endings.
+// quotes, ';' comment lines. Writing a key keeps every other line byte for
+// byte, whatever its encoding and line ending; the lines written are UTF-8.
 class IniFile
 {
 public:
@@ -20,9 +22,14 @@ public:
 
     IniFile() = default;
 
-    // Reads the file; a missing or unreadable file gives an empty one.
+    // No settings or skin file comes near this; a larger one is not read.
+    static constexpr qint64 kLargestFile = 4 * 1024 * 1024;
+
+    // Reads the file; a missing, unreadable or oversized file, or anything
+    // that is not a regular file, gives an empty one.
     static IniFile Load(const QString& path);
-    static IniFile FromText(const QString& text);
+    static IniFile FromBytes(QByteArrayView bytes);
+    static IniFile FromText(const QString& text) { return FromBytes(text.toUtf8()); }
 
     // The value as the reader sees it, or nothing when the key is absent.
     std::optional<QString> Value(const QString& section, const QString& key) const;
@@ -41,10 +48,21 @@ public:
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
 
-    QString Text() const;
+    QByteArray Bytes() const;
+    QString Text() const { return QString::fromUtf8(Bytes()); }
     bool Save(const QString& path) const;
 
 private:
+    // One line as the file holds it, and its text as the reader sees it.
+    struct Line
+    {
+        QByteArray content; // without its ending
+        QByteArray end;     // "\n", "\r\n", or nothing for an unterminated last line
+        QString text;
+
+        void SetText(const QString& newText);
+    };
+
     struct Span
     {
         int header = -1; // index of the "[section]" line
@@ -53,10 +71,10 @@ private:
 
     std::optional<Span> FindSection(const QString& section) const;
     int FindKeyLine(const Span& span, const QString& key) const;
+    void InsertLine(int at, const QString& text);
 
-    QStringList lines_;
-    QString lineEnd_ = QStringLiteral("\n");
-    bool endsWithNewline_ = true;
+    std::vector<Line> lines_;
+    QByteArray lineEnd_ = "\n";
     bool hasBom_ = false;
 };
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace j460;
 
 namespace {
@@ -74,6 +76,16 @@ TEST_F(FirmwareImageTest, AHugeFileIsRefusedUnread)
     file.close();
     EXPECT_FALSE(ReadHexFileLines(path));
     EXPECT_FALSE(image.LoadFirmwareImage(path, std::nullopt, {}));
+}
+
+TEST_F(FirmwareImageTest, ADeviceOrAFifoIsRefusedUnopened)
+{
+    const QString device = dir.filePath(QStringLiteral("zero.hex"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {device, fifo})
+        EXPECT_FALSE(image.LoadFirmwareImage(path, std::nullopt, {})) << path.toStdString();
 }
 
 TEST_F(FirmwareImageTest, TheExtensionMustBeAllSmallOrAllCapital)

@@ -1,5 +1,6 @@
 #include "support/IniFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,36 @@ TEST(IniFile, KeepsAByteOrderMark)
     ASSERT_TRUE(WriteIniInteger(path, QStringLiteral("S"), QStringLiteral("K"), 3));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF[S]\nK=3\n"));
+}
+
+TEST(IniFile, KeepsTheBytesOfEveryLineItDoesNotWrite)
+{
+    // Latin-1 and broken UTF-8, a bare LF in a CRLF file, a stray CR, no final newline.
+    const QByteArray original = "[Setting]\r\nName=M\xFCller\r\nLanguage=1\r\nBroken=\xE4\xB8\n"
+                                "[Other]\r\nx=\r\r\nLast=\xFF";
+    IniFile ini = IniFile::FromBytes(original);
+    ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("Language"), 2);
+    ini.WriteInteger(QStringLiteral("Other"), QStringLiteral("Added"), 3);
+
+    QByteArray expected = original;
+    expected.replace("Language=1", "Language=2");
+    expected += "\r\nAdded=3";
+    EXPECT_EQ(ini.Bytes(), expected);
+}
+
+TEST(IniFile, AFileTooLargeToBeSettingsReadsAsEmpty)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config_main.ini"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Setting]\nLanguage=2\n;");
+    ASSERT_TRUE(file.resize(IniFile::kLargestFile + 1));
+    file.close();
+    EXPECT_FALSE(IniFile::Load(path).Value(QStringLiteral("Setting"), QStringLiteral("Language")));
+
+    ASSERT_TRUE(file.resize(IniFile::kLargestFile));
+    EXPECT_EQ(IniFile::Load(path).ReadInteger(QStringLiteral("Setting"), QStringLiteral("Language"), 0), 2);
 }
 
 } // namespace
