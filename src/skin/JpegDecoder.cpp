@@ -1,7 +1,6 @@
 #include "skin/SkinBitmap.h"
 #include "skin/SkinLog.h"
-
-#include <QFile>
+#include "support/FileIo.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -42,6 +41,10 @@ bool DecodeInto(const QByteArray& bytes, QImage* image)
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    if (!IsAllowedPictureSize(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
     info.dct_method = JDCT_IFAST;
     info.do_fancy_upsampling = FALSE;
     info.out_color_space = JCS_EXT_BGR;
@@ -69,14 +72,11 @@ bool DecodeInto(const QByteArray& bytes, QImage* image)
 
 QImage DecodeJpegFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
-    if (bytes.isEmpty())
+    const std::optional<QByteArray> bytes = ReadFileUpTo(path, kLargestPictureFile);
+    if (!bytes || bytes->isEmpty())
         return {};
     QImage image;
-    if (!DecodeInto(bytes, &image)) {
+    if (!DecodeInto(*bytes, &image)) {
         qCDebug(lcSkin) << "not a readable JPEG:" << path;
         return {};
     }

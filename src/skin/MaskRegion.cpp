@@ -1,11 +1,12 @@
 #include "skin/MaskRegion.h"
 
 #include "skin/SkinLog.h"
+#include "skin/SkinBitmap.h"
 #include "support/Checksum.h"
+#include "support/FileIo.h"
 
 #include <QFile>
 #include <QImage>
-#include <QImageReader>
 
 namespace j460 {
 namespace {
@@ -29,7 +30,7 @@ struct MaskFormat
 std::optional<MaskFormat> ReadMaskFormat(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!OpenRegularFile(file))
         return std::nullopt;
     const QByteArray head = file.read(kGreenMaskOffset + 4);
     if (head.size() < kCompressionOffset + 4 || !head.startsWith("BM"))
@@ -111,8 +112,7 @@ std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
         qCDebug(lcSkin) << "mask not taken:" << path;
         return std::nullopt;
     }
-    QImageReader reader(path, "bmp");
-    const QImage mask = reader.read();
+    const QImage mask = LoadBmpFile(path);
     if (mask.isNull())
         return std::nullopt;
     // The walk closes an open run at the last column, which itself never counts.

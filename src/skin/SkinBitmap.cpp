@@ -1,6 +1,7 @@
 #include "skin/SkinBitmap.h"
 
 #include "skin/SkinLog.h"
+#include "support/FileIo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,19 +17,29 @@ bool IsJpegFileName(const QString& path)
         || path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-namespace {
+bool IsAllowedPictureSize(qint64 width, qint64 height)
+{
+    return width > 0 && height > 0 && width <= kLargestPictureSide && height <= kLargestPictureSide
+        && width * height <= kLargestPicturePixels;
+}
 
 QImage LoadBmpFile(const QString& path)
 {
-    QImageReader reader(path, "bmp");
+    QFile file(path);
+    if (!OpenRegularFile(file) || file.size() > kLargestPictureFile)
+        return {};
+    QImageReader reader(&file, "bmp");
     reader.setDecideFormatFromContent(false);
+    const QSize size = reader.size();
+    if (!IsAllowedPictureSize(size.width(), size.height())) {
+        qCDebug(lcSkin) << "BMP of no allowed size:" << path << size;
+        return {};
+    }
     QImage image = reader.read();
     if (image.isNull())
         qCDebug(lcSkin) << "not a readable BMP:" << path << reader.errorString();
     return image;
 }
-
-} // namespace
 
 QImage LoadSkinBitmap(const QString& path, int maxWidth, int maxHeight)
 {

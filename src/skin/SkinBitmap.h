@@ -10,6 +10,14 @@ namespace j460 {
 // Every skin picture is kept as 24-bit rows in blue, green, red byte order.
 inline constexpr QImage::Format kSkinImageFormat = QImage::Format_BGR888;
 
+// Skins are drawn for screens; no picture of one comes near these. A file
+// that claims more is refused before its pixels are allocated (a few bytes
+// of header can claim gigabytes).
+inline constexpr int kLargestPictureSide = 16384;
+inline constexpr qint64 kLargestPicturePixels = qint64{8192} * 8192;
+inline constexpr qint64 kLargestPictureFile = 256 * 1024 * 1024;
+bool IsAllowedPictureSize(qint64 width, qint64 height);
+
 // Loads a skin picture: ".jpg"/".jpeg" (any case) through the JPEG decoder,
 // anything else through the BMP reader. A positive maximum crops the picture
 // to its top-left part. A missing, unreadable or empty picture gives a null image.
@@ -17,6 +25,9 @@ QImage LoadSkinBitmap(const QString& path, int maxWidth = 0, int maxHeight = 0);
 
 // Decodes a JPEG file favouring speed (fast integer DCT, plain upsampling).
 QImage DecodeJpegFile(const QString& path);
+
+// Reads a BMP file of an allowed size as it stands (its depth kept); a null image otherwise.
+QImage LoadBmpFile(const QString& path);
 
 bool IsJpegFileName(const QString& path);
 

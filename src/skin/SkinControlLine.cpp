@@ -1,5 +1,6 @@
 #include "skin/SkinControlLine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace j460 {
@@ -11,6 +12,15 @@ constexpr int kFieldSize = 260;
 constexpr char kLinePattern[] = "%259[^,],%259[^0-9]%d,%d,%d,%d,%d,%d,%d,%d";
 constexpr int kFieldsUpToHeight = 6;
 constexpr char kOnceFlag[] = "ONCE,";
+// Far beyond any picture, and small enough that the drawing and hit tests
+// can add coordinates and slants without leaving int.
+constexpr long long kCoordinateLimit = 1 << 24;
+
+// A coordinate summed in a wider type, clamped to what the drawing handles.
+int Coordinate(long long value)
+{
+    return static_cast<int>(std::clamp(value, -kCoordinateLimit, kCoordinateLimit));
+}
 
 } // namespace
 
@@ -32,11 +42,12 @@ namespace {
 
 void ApplySlant(const ControlLine& line, ControlGeometry& geometry)
 {
-    const int b = line.b == kAbsent ? line.a : line.b;
-    geometry.slantLeft = line.a;
+    const int a = Coordinate(line.a);
+    const int b = line.b == kAbsent ? a : Coordinate(line.b);
+    geometry.slantLeft = a;
     geometry.slantRight = b;
-    if (line.a > 0)
-        geometry.textRect.left += line.a;
+    if (a > 0)
+        geometry.textRect.left += a;
     if (b < 0)
         geometry.textRect.right += b;
 }
@@ -44,11 +55,12 @@ void ApplySlant(const ControlLine& line, ControlGeometry& geometry)
 void ApplyTextRect(const ControlLine& line, ControlGeometry& geometry)
 {
     const SkinRect& rect = geometry.rect;
-    if (line.c > 0 && line.a >= rect.left && line.a + line.c <= rect.right) {
+    // Within the control rectangle, so the sums fit in int once taken.
+    if (line.c > 0 && line.a >= rect.left && 0LL + line.a + line.c <= rect.right) {
         geometry.textRect.left = line.a;
         geometry.textRect.right = line.a + line.c;
     }
-    if (line.d > 0 && line.b >= rect.top && line.b + line.d <= rect.bottom) {
+    if (line.d > 0 && line.b >= rect.top && 0LL + line.b + line.d <= rect.bottom) {
         geometry.textRect.top = line.b;
         geometry.textRect.bottom = line.b + line.d;
     }
@@ -63,10 +75,10 @@ std::optional<ControlGeometry> GeometryOfLine(const ControlLine& line, int offse
         return std::nullopt;
     ControlGeometry geometry;
     SkinRect& rect = geometry.rect;
-    rect.left = line.x + offsetX;
-    rect.top = line.y + offsetY;
-    rect.right = rect.left + line.width;
-    rect.bottom = rect.top + line.height;
+    rect.left = Coordinate(0LL + line.x + offsetX);
+    rect.top = Coordinate(0LL + line.y + offsetY);
+    rect.right = Coordinate(0LL + rect.left + line.width);
+    rect.bottom = Coordinate(0LL + rect.top + line.height);
     if (rect.right >= background.width())
         rect.right = background.width() - 1;
     if (rect.bottom >= background.height())

@@ -4,6 +4,10 @@
 #include "skin/SkinBitmap.h"
 #include "skin/SkinControlLine.h"
 
+#include <QBuffer>
+
+#include <sys/stat.h>
+
 namespace j460::test {
 namespace {
 
@@ -93,6 +97,37 @@ TEST(SkinLoad, SlantShiftsTheTopEdgeAndShrinksTheTextRectangle)
     EXPECT_EQ(apart->textRect, (SkinRect{16, 40, 57, 60}));
 }
 
+TEST(ControlLine, NumbersNearTheIntegerLimitsDoNotWrapAround)
+{
+    const QSize background(200, 100);
+    const auto geometry = [&](const char* value, int offset = 0) {
+        const auto line = ParseControlLine(value);
+        EXPECT_TRUE(line) << value;
+        return GeometryOfLine(*line, offset, offset, background).value_or(ControlGeometry{});
+    };
+    const ControlGeometry far = geometry("B, 2147483647,2147483647,100,100", 10);
+    EXPECT_GT(far.rect.left, 0);
+    EXPECT_TRUE(far.rect.IsEmpty());
+    EXPECT_LT(geometry("B, 0,0,100,100", -2147483647).rect.left, 0);
+
+    const ControlGeometry slanted = geometry("B, 10,10,50,20,2147483647,-2147483647");
+    EXPECT_GT(slanted.textRect.left, slanted.rect.left);
+    EXPECT_LT(slanted.textRect.right, slanted.rect.right);
+    EXPECT_GT(slanted.slantLeft, 0);
+    EXPECT_LT(slanted.slantRight, 0);
+
+    const ControlGeometry text = geometry("B, 10,10,50,20,2147483647,2147483647,2147483647,2147483647");
+    EXPECT_EQ(text.textRect, text.rect) << "a text rectangle whose end passes the limit lies outside";
+
+    SkinFolder folder;
+    SkinnedWindow window(folder, "skin.ini",
+                         folder.StatePictures(200, 100)
+                             + "[BUTTONPOS]\na=Slant, 10,10,50,20,2147483647,-2147483647\n"
+                               "b=Far, 2147483647,2147483647,100,100\n");
+    window.Skin()->RedrawButton({}, false);
+    window.ClickAt(30, 20);
+}
+
 TEST(SkinLoad, TextRectangleTakesOnlyThePartsThatFit)
 {
     EXPECT_EQ(TextRectOf("a=Btn, 0,0,100,30,20,5,50,10\n", "Btn"), (SkinRect{20, 5, 70, 15}));
@@ -180,6 +215,49 @@ TEST(SkinLoad, BrokenPicturesFailTheSkinOnlyForTheBackground)
     ASSERT_TRUE(fine.Skin());
     EXPECT_TRUE(PlaceSkinWindow(*fine.Skin(), {}, false, 0xFFFFFF));
     EXPECT_TRUE(fine.Window().mask().isEmpty());
+}
+
+// A real JPEG whose frame header then claims another size.
+QByteArray JpegClaiming(int width, int height)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(SolidImage(16, 8, kNormalColour).save(&buffer, "JPEG"));
+    const qsizetype frame = bytes.indexOf("\xFF\xC0");
+    EXPECT_GT(frame, 0);
+    const char size[] = {char(height >> 8), char(height), char(width >> 8), char(width)};
+    bytes.replace(frame + 5, 4, size, 4);
+    return bytes;
+}
+
+TEST(SkinLoad, PicturesClaimingMoreThanAnyScreenAreRefused)
+{
+    SkinFolder folder;
+    const auto writeJpeg = [&](const char* name, int width, int height) {
+        QFile file(folder.File(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(JpegClaiming(width, height));
+        return folder.File(name);
+    };
+    EXPECT_EQ(LoadSkinBitmap(writeJpeg("fits.jpg", 4000, 8)).size(), QSize(4000, 8));
+    EXPECT_TRUE(LoadSkinBitmap(writeJpeg("huge.jpg", 64272, 16140)).isNull());
+    EXPECT_TRUE(LoadSkinBitmap(writeJpeg("wide.jpg", kLargestPictureSide + 1, 8)).isNull());
+
+    ASSERT_TRUE(WriteBmp(folder.File("fits.bmp"), SolidImage(kLargestPictureSide, 2, kNormalColour), 24));
+    ASSERT_TRUE(WriteBmp(folder.File("wide.bmp"), SolidImage(kLargestPictureSide + 1, 2, kNormalColour), 24));
+    EXPECT_EQ(LoadSkinBitmap(folder.File("fits.bmp")).size(), QSize(kLargestPictureSide, 2));
+    EXPECT_TRUE(LoadSkinBitmap(folder.File("wide.bmp")).isNull());
+    EXPECT_FALSE(BuildMaskRegion(folder.File("wide.bmp"), 0xFFFFFF));
+}
+
+TEST(SkinLoad, PicturesThatAreNoRegularFilesAreNotOpened)
+{
+    SkinFolder folder;
+    const QString fifo = folder.File("fifo.bmp");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(LoadSkinBitmap(fifo).isNull());
+    EXPECT_FALSE(BuildMaskRegion(fifo, 0xFFFFFF));
 }
 
 TEST(SkinLoad, MaximumSizeCropsToTheTopLeft)
