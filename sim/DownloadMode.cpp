@@ -2,8 +2,8 @@
 
 #include "sim/Keyboard.h"
 #include "support/Checksum.h"
+#include "support/FileIo.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -67,11 +67,8 @@ DownloadMode::DownloadMode(Keyboard& keyboard, Scheduler& scheduler, QString fla
     : keyboard_(keyboard), scheduler_(scheduler), flashFile_(std::move(flashFile))
 {
     flash_.fill(0xFF);
-    QFile file(flashFile_);
-    if (!flashFile_.isEmpty() && file.open(QIODevice::ReadOnly) && file.size() == static_cast<qint64>(flash_.size())) {
-        const QByteArray bytes = file.readAll();
-        std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), flash_.size()), flash_.begin());
-    }
+    if (const auto bytes = ReadExactFile(flashFile_, static_cast<qint64>(flash_.size())))
+        std::copy(bytes->begin(), bytes->end(), flash_.begin());
 }
 
 void DownloadMode::WriteHandshake(std::span<const std::uint8_t> data)

@@ -199,6 +199,13 @@ std::optional<QString> Keyboard::BeginTransfer(std::uint32_t deviceNumber, int i
     return std::nullopt;
 }
 
+void Keyboard::See(SeenTransfer::Kind kind, std::span<const std::uint8_t> bytes)
+{
+    if (seen_.size() == kSeenTransferLimit)
+        seen_.pop_front();
+    seen_.push_back({kind, AsBytes(bytes)});
+}
+
 platform::TransferOutcome Keyboard::Write(std::uint32_t deviceNumber, int interfaceIndex,
                                           std::span<const std::uint8_t> report)
 {
@@ -216,7 +223,7 @@ platform::TransferOutcome Keyboard::Write(std::uint32_t deviceNumber, int interf
     }
     if (report.size() < 2 || report[0] != kCommandReportId)
         return platform::TransferOutcome::Failed(QStringLiteral("stall: not a command report"));
-    seen_.push_back({SeenTransfer::Kind::Output, AsBytes(report)});
+    See(SeenTransfer::Kind::Output, report);
     const std::uint8_t command = report[1];
     Answer answer{};
     answer[0] = command;
@@ -236,7 +243,7 @@ platform::TransferOutcome Keyboard::GetFeature(std::uint32_t deviceNumber, int i
     const std::uint16_t size = FeatureReportBytes(id);
     if (interfaceIndex != kVendorInterface || size == 0)
         return platform::TransferOutcome::Failed(QStringLiteral("stall: no such feature report"));
-    seen_.push_back({SeenTransfer::Kind::GetFeature, AsBytes(buffer)});
+    See(SeenTransfer::Kind::GetFeature, buffer);
 
     std::vector<std::uint8_t> reply(1 + size, 0);
     reply[0] = id;
@@ -260,7 +267,7 @@ platform::TransferOutcome Keyboard::SetFeature(std::uint32_t deviceNumber, int i
     const std::uint8_t id = report.empty() ? 0 : report[0];
     if (interfaceIndex != kVendorInterface || FeatureReportBytes(id) == 0)
         return platform::TransferOutcome::Failed(QStringLiteral("stall: no such feature report"));
-    seen_.push_back({SeenTransfer::Kind::SetFeature, AsBytes(report)});
+    See(SeenTransfer::Kind::SetFeature, report);
     const auto writer = FeatureWriters().find(id);
     if (writer != FeatureWriters().end())
         (this->*writer->second)(report.subspan(1));

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -91,7 +92,11 @@ public:
     DownloadMode& Download() { return download_; }
     const DownloadMode& Download() const { return download_; }
 
-    const std::vector<SeenTransfer>& SeenTransfers() const { return seen_; }
+    // The transfers since the last clear, the newest kSeenTransferLimit of
+    // them: far more than a commit or a flash takes, and a keyboard served
+    // for days does not grow without end.
+    static constexpr std::size_t kSeenTransferLimit = 16384;
+    const std::deque<SeenTransfer>& SeenTransfers() const { return seen_; }
     void ClearSeenTransfers() { seen_.clear(); }
 
     // platform::HidEndpoint
@@ -138,6 +143,7 @@ private:
     void SendAnswer(std::uint8_t command, Answer answer);
     void StartAcknowledge();
     void Save();
+    void See(SeenTransfer::Kind kind, std::span<const std::uint8_t> bytes);
 
     Scheduler& scheduler_;
     QString stateFile_;
@@ -149,7 +155,7 @@ private:
     KeyboardFaults faults_;
     int acknowledgeZeroPollsLeft_ = 0;
     std::vector<std::uint8_t> stagedBlock_; // header and data of the last block read request
-    std::vector<SeenTransfer> seen_;
+    std::deque<SeenTransfer> seen_;
     std::shared_ptr<bool> alive_; // lets late answers see that the keyboard is gone
     LockState locks_;
     std::function<std::uint32_t()> now_;

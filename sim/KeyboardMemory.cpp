@@ -1,8 +1,8 @@
 #include "sim/KeyboardMemory.h"
 
 #include "support/Checksum.h"
+#include "support/FileIo.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -89,13 +89,10 @@ void KeyboardMemory::DamageChecksum(Region region)
 
 bool KeyboardMemory::Load(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(kSize))
+    const std::optional<QByteArray> image = ReadExactFile(path, static_cast<qint64>(kSize));
+    if (!image)
         return false;
-    const QByteArray image = file.readAll();
-    if (image.size() != static_cast<qsizetype>(kSize))
-        return false;
-    std::copy(image.begin(), image.end(), bytes_.begin());
+    std::copy(image->begin(), image->end(), bytes_.begin());
     return true;
 }
 

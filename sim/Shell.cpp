@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace j460::sim {
 namespace {
@@ -188,6 +189,27 @@ QString Help(Keyboard&, const Arguments&)
 }
 
 } // namespace
+
+QStringList ShellInput::Feed(QByteArrayView bytes)
+{
+    pending_.append(bytes);
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype end = pending_.indexOf('\n'); end >= 0; end = pending_.indexOf('\n', start)) {
+        QByteArray line = pending_.sliced(start, end - start);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines << QString::fromUtf8(line);
+        start = end + 1;
+    }
+    pending_.remove(0, start);
+    return lines;
+}
+
+QString ShellInput::Finish()
+{
+    return QString::fromUtf8(std::exchange(pending_, {}));
+}
 
 QString RunShellCommand(Keyboard& keyboard, const QString& line, bool& quit)
 {

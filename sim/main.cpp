@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <cerrno>
 #include <memory>
 
 #include <unistd.h>
@@ -95,20 +96,35 @@ int main(int argc, char* argv[])
 
     // The shell: one command a line. At the end of input the keyboard stays
     // served until the process is stopped.
+    // Read straight from the descriptor: a buffered reader would keep the
+    // second of two lines that came at once until more input woke it.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QTextStream in(stdin);
-    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
-        QString line;
-        if (!in.readLineInto(&line)) {
-            input.setEnabled(false);
-            return;
-        }
+    sim::ShellInput lines;
+    const auto run = [&](const QString& line) {
         bool quit = false;
         const QString reply = sim::RunShellCommand(keyboard, line, quit);
         if (!reply.isEmpty())
             out << reply << Qt::endl;
         if (quit)
             QCoreApplication::quit();
+        return !quit;
+    };
+    QObject::connect(&input, &QSocketNotifier::activated, &application, [&] {
+        char bytes[4096];
+        const ssize_t count = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count < 0 && errno == EINTR)
+            return;
+        if (count <= 0) {
+            input.setEnabled(false);
+            run(lines.Finish());
+            return;
+        }
+        for (const QString& line : lines.Feed(QByteArrayView(bytes, count))) {
+            if (!run(line)) {
+                input.setEnabled(false);
+                return;
+            }
+        }
     });
     return QCoreApplication::exec();
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -66,8 +67,9 @@ bool DesktopAutostart::IsOn() const
 {
     if (!Available())
         return false;
+    // Only a regular file: a FIFO there would block the open, a device never end.
     QFile entry(EntryPath());
-    if (!entry.open(QIODevice::ReadOnly))
+    if (!QFileInfo(entry).isFile() || !entry.open(QIODevice::ReadOnly))
         return false;
     while (!entry.atEnd()) {
         if (entry.readLine().trimmed() == "Hidden=true")

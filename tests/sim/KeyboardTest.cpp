@@ -102,5 +102,31 @@ TEST(Shell, CommandsActOnTheKeyboard)
     EXPECT_TRUE(quit);
 }
 
+TEST(Keyboard, RemembersOnlyTheNewestTransfers)
+{
+    Keyboard keyboard(RealTimeScheduler(), QString());
+    const int total = static_cast<int>(Keyboard::kSeenTransferLimit) + 5;
+    for (int i = 0; i < total; ++i) {
+        std::array<std::uint8_t, 3> request = {0x16, std::uint8_t(i), std::uint8_t(i >> 8)};
+        ASSERT_TRUE(keyboard.GetFeature(1, Keyboard::kVendorInterface, request).ok);
+    }
+    const auto number = [](const SeenTransfer& seen) {
+        return std::uint8_t(seen.bytes[1]) | std::uint8_t(seen.bytes[2]) << 8;
+    };
+    ASSERT_EQ(keyboard.SeenTransfers().size(), Keyboard::kSeenTransferLimit);
+    EXPECT_EQ(number(keyboard.SeenTransfers().front()), 5);
+    EXPECT_EQ(number(keyboard.SeenTransfers().back()), total - 1);
+}
+
+TEST(ShellInput, RunsEveryCompleteLineOfARead)
+{
+    ShellInput input;
+    EXPECT_EQ(input.Feed("plug\nset 3 4\r\nunp"), (QStringList{"plug", "set 3 4"}));
+    EXPECT_EQ(input.Feed("lug\n\nhel"), (QStringList{"unplug", ""}));
+    EXPECT_EQ(input.Feed("p"), QStringList());
+    EXPECT_EQ(input.Finish(), QStringLiteral("help"));
+    EXPECT_EQ(input.Finish(), QString());
+}
+
 } // namespace
 } // namespace j460::sim

@@ -53,6 +53,12 @@ public:
         process_.write(line);
         process_.write("\n");
     }
+    // Everything the shell printed so far.
+    QByteArray Output()
+    {
+        output_ += process_.readAllStandardOutput();
+        return output_;
+    }
     void Stop()
     {
         process_.terminate();
@@ -61,6 +67,7 @@ public:
 
 private:
     QProcess process_;
+    QByteArray output_;
     bool started_ = false;
 };
 
@@ -126,6 +133,16 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
     EXPECT_TRUE(has("< input 08 64 0872"));
     EXPECT_TRUE(has("= removal 062A:8555 0303 FF19:FF19"));
     EXPECT_TRUE(has("= check-in 062A:8555 0303 FF19:FF19"));
+}
+
+TEST(SimulatorProcess, TheShellRunsEveryLineThatCameInOneWrite)
+{
+    SimulatorProcess simulator(Folder().filePath(QStringLiteral("lines.socket")),
+                               Folder().filePath(QStringLiteral("lines.bin")));
+    ASSERT_TRUE(simulator.Started());
+    simulator.Type("help\nhelp\nhelp"); // three lines at once, nothing typed after them
+    EXPECT_TRUE(WaitUntil([&] { return simulator.Output().count("this list") == 3; }, 5000))
+        << simulator.Output().toStdString();
 }
 
 } // namespace
