@@ -165,6 +165,7 @@ public:
     virtual void SetPageFont(const QString& fontName, Charset charset); // applied to every page skin
     virtual void UpdatePageTexts() {}                                   // after a language change
     virtual void RestartPollTimer() {}                                  // only when it runs
+    virtual void ResumePollTimer() {} // the window shows the keyboard picture again: a poll paused for it goes on
     virtual void ApplyLightSync(std::span<const std::uint8_t> /*data*/, int /*a*/, int /*b*/) {}
     virtual bool SupportsLightSync() const { return true; }
     virtual bool HasMouseActions() const { return true; }

@@ -253,6 +253,21 @@ void TForm1::closeEvent(QCloseEvent* event)
     QCoreApplication::quit();
 }
 
+// The key colour poll pauses while the window is out of sight; it goes on
+// when the window shows again or comes back from the task bar.
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    shell_.ForEachDevice([](TClassDevice& device) { device.ResumePollTimer(); });
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized())
+        shell_.ForEachDevice([](TClassDevice& device) { device.ResumePollTimer(); });
+}
+
 // The destroy handler: what the program gives back before it ends.
 void TForm1::Shutdown()
 {

@@ -153,7 +153,7 @@ void TClassDevice5316::OnProfileSelected(int index)
 int TClassDevice5316::PrepareModelPage(int index)
 {
     View().PrepareModelPage(*this, index);
-    pollTimer_->Start();
+    StartPoll();
     return index;
 }
 
@@ -176,12 +176,12 @@ void TClassDevice5316::UpdatePageTexts()
 void TClassDevice5316::Resume(bool /*visible*/)
 {
     if (!IsDemo() && !IsOpen()) {
-        pollTimer_->Stop();
+        StopPoll();
         return;
     }
     SelectProfile(ActiveProfile());
     SendCommand(kCommandReadSettings, 0);
-    pollTimer_->Start();
+    StartPoll();
 }
 
 // Closing without a commit takes back what reached the keyboard as live
@@ -190,7 +190,7 @@ void TClassDevice5316::Resume(bool /*visible*/)
 // the profile files.
 void TClassDevice5316::OnClosing(bool ending)
 {
-    pollTimer_->Stop();
+    StopPoll();
     ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, false);
     if (ending) {
         Resync(true);
@@ -230,6 +230,24 @@ void TClassDevice5316::RestartPollTimer()
 {
     if (pollTimer_->IsActive())
         pollTimer_->Start();
+}
+
+void TClassDevice5316::ResumePollTimer()
+{
+    if (pollPaused_ && PreviewInSight())
+        StartPoll();
+}
+
+void TClassDevice5316::StartPoll()
+{
+    pollPaused_ = false;
+    pollTimer_->Start();
+}
+
+void TClassDevice5316::StopPoll()
+{
+    pollPaused_ = false;
+    pollTimer_->Stop();
 }
 
 int TClassDevice5316::CurrentMode() const

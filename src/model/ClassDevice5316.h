@@ -49,6 +49,7 @@ public:
     bool SetKeyText(int key, const QString& text, int profile) override;
     ProfileRecord* GetProfileRecord(int index, QString* programPath) override;
     void RestartPollTimer() override;
+    void ResumePollTimer() override;
     bool UseUserKeyMenu() const override;           // for the key last selected with SelectKey
     int CurrentMode() const override;
     void SelectMode(int mode) override;             // 0..3; a change is sent as a live change
@@ -87,6 +88,9 @@ public:
     // The keys' colours on the keyboard picture, read anew when asked.
     void ShowKeyColourPreview(bool readAgain);
     bool PollConditionsHold() const;
+    bool PreviewInSight() const;
+    void StartPoll();
+    void StopPoll();
 
     // The five profiles and their files.
     void LoadProfiles(int n);                       // n 0..4 or negative for all
@@ -171,6 +175,7 @@ private:
     std::unique_ptr<DeviceTimer> applyTimer_;
     std::unique_ptr<DeviceTimer> resyncTimer_;
     std::unique_ptr<DeviceTimer> pollTimer_;
+    bool pollPaused_ = false; // stopped while the picture is out of sight, resumed when it shows
 
     KeyMatrix keys_;
     int selectedKey_ = -1;

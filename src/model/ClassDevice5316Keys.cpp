@@ -63,12 +63,24 @@ bool TClassDevice5316::PollConditionsHold() const
         && !window.ClickHandlerRunning() && !Busy() && !IsKeyDown(kVkLeftButton);
 }
 
+// Hidden, minimised or without its picture the window cannot show a poll:
+// the timer waits stopped for ResumePollTimer instead of ticking in the tray.
+bool TClassDevice5316::PreviewInSight() const
+{
+    const DeviceModelView& window = View();
+    return window.HasKeyboardPicture() && window.MainWindowVisible() && !window.MainWindowMinimised();
+}
+
 void TClassDevice5316::OnPollTimer()
 {
-    if (PollConditionsHold())
+    if (!PreviewInSight()) {
+        pollTimer_->Stop();
+        pollPaused_ = true;
+    } else if (PollConditionsHold()) {
         ShowKeyColourPreview(true);
-    else
+    } else {
         pollTimer_->Start();
+    }
 }
 
 bool TClassDevice5316::UseUserKeyMenu() const

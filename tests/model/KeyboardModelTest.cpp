@@ -390,9 +390,36 @@ TEST_F(KeyboardModel, ColourPollOnlyReadsWhileTheWindowCanShowIt)
         const int starts = s.TimerOf(kPollTimer)->starts;
         ASSERT_TRUE(s.FireTimers(kPollTimer));
         const bool polled = std::string_view(name) == "nothing";
+        const bool outOfSight = std::string_view(name) == "hidden" || std::string_view(name) == "minimised"
+                             || std::string_view(name) == "no picture";
         EXPECT_EQ(s.colourShows, shows + (polled ? 1 : 0)) << name;
-        EXPECT_EQ(s.TimerOf(kPollTimer)->starts, starts + (polled ? 0 : 1)) << name;
+        EXPECT_EQ(s.TimerOf(kPollTimer)->starts, starts + (polled || outOfSight ? 0 : 1)) << name;
+        EXPECT_EQ(s.TimerOf(kPollTimer)->IsActive(), !outOfSight) << name << ": nothing ticks out of sight";
     }
+}
+
+TEST_F(KeyboardModel, ColourPollPausedOutOfSightGoesOnWhenTheWindowShows)
+{
+    rig.host.windowVisible = true;
+    Connect();
+    rig.table.SetCurrentSlot(0);
+    model().PrepareModelPage(1);
+    rig.host.windowVisible = false;
+    ASSERT_TRUE(rig.host.FireTimers(kPollTimer));
+    ASSERT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
+
+    model().ResumePollTimer(); // still hidden
+    EXPECT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
+    rig.host.windowVisible = true;
+    model().ResumePollTimer();
+    EXPECT_TRUE(rig.host.TimerOf(kPollTimer)->IsActive());
+    const int shows = rig.host.colourShows;
+    ASSERT_TRUE(rig.host.FireTimers(kPollTimer));
+    EXPECT_EQ(rig.host.colourShows, shows + 1);
+
+    model().OnClosing(false); // stopped for good, not paused
+    model().ResumePollTimer();
+    EXPECT_FALSE(rig.host.TimerOf(kPollTimer)->IsActive());
 }
 
 TEST_F(KeyboardModel, KeyRepeatIsSetOnlyWhenDifferentAndOnlyWhileUsable)
