@@ -78,8 +78,8 @@ void TClassDevice5316::OnConnected()
     LoadProfiles(ActiveProfile());
     if (FwSupported() && SendCommand(kCommandReadSettings, 0) && SendCommand(kCommandReadSettings, 0)) {
         ReadKeyMatrix();
-        if (SendCommand(kCommandPrepareRead, 0) && ReadAll() && !AdoptDeviceData())
-            WriteAll(false);
+        if (SendCommand(kCommandPrepareRead, 0))
+            SyncWithKeyboard();
         ApplyProfileRepeat(ActiveProfile(), true);
     }
     SetSettingsRead(true);
@@ -216,10 +216,12 @@ void TClassDevice5316::RestoreDefaults()
     View().ClearKeyHighlights();
     profiles_.DefaultProfile(CurrentProfile());
     SaveProfiles(CurrentProfile());
+    if (CurrentProfile() == ActiveProfile())
+        MarkKeyboardBehind(true); // until the keyboard is reset too
     if (FwSupported()) {
         View().EnableUi(false);
-        if (WaitWhileBusy() && SendCommand(kCommandFactoryReset, 0) && ReadAll() && !AdoptDeviceData())
-            WriteAll(false);
+        if (WaitWhileBusy() && SendCommand(kCommandFactoryReset, 0))
+            SyncWithKeyboard();
         View().EnableUi(true);
     }
     View().RefreshDevicePages(*this);

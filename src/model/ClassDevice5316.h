@@ -57,13 +57,19 @@ public:
     // The keyboard's memory and the program's copy of it.
     bool ReadAll();                                 // the active profile's file, then the keyboard's regions
     bool AdoptDeviceData();                         // false: the keyboard's data was damaged or repaired
-    void WriteAll(bool storeActive);                // only what differs from the keyboard reaches it
+    // Only what differs from the keyboard reaches it. True when the keyboard
+    // now holds the current profile; otherwise the next connection writes it.
+    bool WriteAll(bool storeActive);
+    // The active profile's file holds what the keyboard has not taken yet.
+    bool KeyboardBehind() const;
     void ApplyLiveChange(int kind);                 // kind 0 settings, 1 user lighting
     void Resync(bool keepUi);
     const SettingsBlock& SettingsImage() const { return settingsImage_; }
     const KeyRemapTable& RemapImage() const { return remapImage_; }
     const KeyBlockImage& KeyBlocksImage() const { return keyBlocksImage_; }
     bool LiveChangeDone() const { return liveChangeDone_; }
+    // False when the keyboard did not take the last live change sent.
+    bool LiveChangeTaken() const { return liveChangeTaken_; }
 
     // Edits of the pages to the current profile's settings, each sent as a
     // live change; the caller refreshes its page.
@@ -141,8 +147,11 @@ private:
     void PostKeyAction(std::uint8_t action);
     int TableSlot() const;
     bool ReadKeyboardRegions();
-    void WriteDifferingRegions();
-    void RewriteSettingsChangedOnDevice();
+    bool SyncWithKeyboard();
+    void MarkKeyboardBehind(bool behind);
+    bool WriteDifferingRegions();
+    bool WriteDifferingKeyBlocks(const KeyBlockImage& blocks);
+    bool RewriteSettingsChangedOnDevice();
     bool WaitWhileBusy();
     void OnApplyTimer();
     void OnResyncTimer();
@@ -172,6 +181,7 @@ private:
     bool changedOnDevice_ = false; // a settings report differed while writing
     unsigned pendingBits_ = 0;    // bit 0 settings to send, bit 1 user lighting
     bool liveChangeDone_ = false;
+    bool liveChangeTaken_ = true;
     std::unique_ptr<DeviceTimer> applyTimer_;
     std::unique_ptr<DeviceTimer> resyncTimer_;
     std::unique_ptr<DeviceTimer> pollTimer_;

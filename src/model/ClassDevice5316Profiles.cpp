@@ -55,6 +55,8 @@ bool TClassDevice5316::TransferProfileFile(bool import, int index, const QString
         return profiles_.ExportProfile(profile, path);
     if (!profiles_.ImportProfile(profile, path))
         return false;
+    if (profile == ActiveProfile())
+        MarkKeyboardBehind(true); // until a commit brings it to the keyboard
     RefreshProfilePrograms();
     View().RefreshDevicePages(*this);
     ApplyProfileRepeat(profile, false);

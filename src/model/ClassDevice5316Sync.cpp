@@ -71,6 +71,32 @@ bool TClassDevice5316::ReadKeyboardRegions()
     return true;
 }
 
+// The keyboard's copy is taken, unless the active profile's file is newer
+// than it; newer or damaged, the profile is written to the keyboard.
+bool TClassDevice5316::SyncWithKeyboard()
+{
+    if (!ReadAll())
+        return false;
+    const bool fileIsNewer = CurrentProfile() == ActiveProfile() && KeyboardBehind();
+    if (!fileIsNewer && AdoptDeviceData())
+        return true;
+    // The keyboard's settings report while reading took its older settings
+    // into the profile: the file's come back.
+    if (fileIsNewer)
+        profiles_.LoadProfiles(ActiveProfile());
+    return WriteAll(false);
+}
+
+bool TClassDevice5316::KeyboardBehind() const
+{
+    return ReadKeyboardBehind(profiles_.ConfigFolder());
+}
+
+void TClassDevice5316::MarkKeyboardBehind(bool behind)
+{
+    WriteKeyboardBehind(profiles_.ConfigFolder(), behind);
+}
+
 bool TClassDevice5316::AdoptDeviceData()
 {
     if (!FwSupported() || !settingsImage_.ChecksumValid() || !remapImage_.ChecksumValid()
@@ -99,11 +125,14 @@ bool TClassDevice5316::AdoptDeviceData()
     return !repaired;
 }
 
-void TClassDevice5316::WriteAll(bool storeActive)
+bool TClassDevice5316::WriteAll(bool storeActive)
 {
-    if (suspendCount_ == 0)
-        SendCommand(kCommandReadSettings, 0);
+    const bool outermost = suspendCount_ == 0;
+    // Raised before the command: the keyboard's answer must not take its own
+    // settings over the profile about to be written.
     ++suspendCount_;
+    if (outermost)
+        SendCommand(kCommandReadSettings, 0);
     View().ClearKeyHighlights();
     applyTimer_->Stop();
     resyncTimer_->Stop();
@@ -114,56 +143,76 @@ void TClassDevice5316::WriteAll(bool storeActive)
     }
     profiles_.SealProfiles();
     ApplyProfileRepeat(CurrentProfile(), true);
+    bool written = false;
     if (FwSupported() && SendCommand(kCommandBeginWrite, 0)) {
         changedOnDevice_ = false;
-        WriteDifferingRegions();
-        SendCommand(kCommandEndWrite, 0);
+        written = WriteDifferingRegions();
+        written = SendCommand(kCommandEndWrite, 0) && written;
         ShowKeyColourPreview(true);
-        settingsImage_ = CurrentRecord().Settings();
-        remapImage_ = CurrentRecord().Remap();
-        keyBlocksImage_ = CurrentRecord().KeyBlocks();
+        // After a failure the images keep what the keyboard was known to
+        // hold, so that the next write sends the rest again.
+        if (written) {
+            settingsImage_ = CurrentRecord().Settings();
+            remapImage_ = CurrentRecord().Remap();
+            keyBlocksImage_ = CurrentRecord().KeyBlocks();
+        }
     }
     if (suspendCount_ > 0)
         --suspendCount_;
     if (suspendCount_ == 0)
         SendCommand(kCommandReadSettings, 0);
     SaveProfiles(-1);
+    MarkKeyboardBehind(!written || CurrentProfile() != ActiveProfile());
     RememberActiveRepeat(); // what the files now hold is what a departing keyboard leaves behind
     liveChangeDone_ = false;
     pendingBits_ = 0;
     View().EnableUi(true);
+    return written;
 }
 
 // The images are compared as they were read: a region whose checksum the
 // keyboard lost differs from the sealed profile and is written again.
-void TClassDevice5316::WriteDifferingRegions()
+bool TClassDevice5316::WriteDifferingRegions()
 {
     const ProfileRecord& profile = CurrentRecord();
     const SettingsBlock settings = profile.Settings();
     if (settings != settingsImage_ && !WriteRegion(*this, kSettingsAddress, settings))
-        return;
+        return false;
     const KeyRemapTable remap = profile.Remap();
-    if (remap == remapImage_ || WriteRegion(*this, kRemapAddress, remap)) {
-        const KeyBlockImage blocks = profile.KeyBlocks();
-        for (int mode = 0; mode < kKeyModes; ++mode) {
-            for (int key = 0; key < kMacroKeys; ++key) {
-                const KeyBlock block = blocks.Block(mode, key);
-                if (block != keyBlocksImage_.Block(mode, key) && !WriteRegion(*this, KeyBlockAddress(mode, key), block))
-                    break; // the rest of this mode waits for the next write
+    const bool written = (remap == remapImage_ || WriteRegion(*this, kRemapAddress, remap))
+                      && WriteDifferingKeyBlocks(profile.KeyBlocks());
+    return RewriteSettingsChangedOnDevice() && written;
+}
+
+bool TClassDevice5316::WriteDifferingKeyBlocks(const KeyBlockImage& blocks)
+{
+    bool written = true;
+    for (int mode = 0; mode < kKeyModes; ++mode) {
+        for (int key = 0; key < kMacroKeys; ++key) {
+            const KeyBlock block = blocks.Block(mode, key);
+            if (block != keyBlocksImage_.Block(mode, key) && !WriteRegion(*this, KeyBlockAddress(mode, key), block)) {
+                written = false;
+                break; // the rest of this mode waits for the next write
             }
         }
     }
-    RewriteSettingsChangedOnDevice();
+    return written;
 }
 
-void TClassDevice5316::RewriteSettingsChangedOnDevice()
+// False when the keyboard is left with settings of its own making.
+bool TClassDevice5316::RewriteSettingsChangedOnDevice()
 {
+    bool written = true;
     while (changedOnDevice_) {
         changedOnDevice_ = false;
-        if (Host().ProgramEnding() || WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings()))
-            return;
+        if (Host().ProgramEnding())
+            return false;
+        written = WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings());
+        if (written)
+            return true;
         TransportClock().ProcessEventsFor(0);
     }
+    return written;
 }
 
 void TClassDevice5316::ApplyLiveChange(int kind)
@@ -179,16 +228,17 @@ void TClassDevice5316::ApplyLiveChange(int kind)
         applyTimer_->Start();
         return;
     }
-    if (SendCommand(kCommandBeginLiveChange, 0)) {
+    bool taken = SendCommand(kCommandBeginLiveChange, 0);
+    if (taken) {
         if (pendingBits_ & (1u << kLiveChangeSettings)) {
             pendingBits_ &= ~(1u << kLiveChangeSettings);
-            WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings());
+            taken = WriteRegion(*this, kSettingsAddress, CurrentRecord().Settings());
         }
         pendingBits_ &= ~(1u << kLiveChangeUserLighting);
     }
     const std::uint8_t notActive = CurrentProfile() != ActiveProfile() ? 1 : 0;
     const std::uint8_t payload[] = {0x00, notActive};
-    SendCommand(kCommandEndLiveChange, 0, payload);
+    liveChangeTaken_ = SendCommand(kCommandEndLiveChange, 0, payload) && taken;
     ShowKeyColourPreview(true);
     liveChangeDone_ = true;
 }
@@ -205,8 +255,8 @@ void TClassDevice5316::Resync(bool keepUi)
         return;
     if (!keepUi)
         View().EnableUi(false);
-    if (WaitWhileBusy() && SendCommand(kCommandPrepareRead, 0) && !keepUi && ReadAll() && !AdoptDeviceData())
-        WriteAll(false);
+    if (WaitWhileBusy() && SendCommand(kCommandPrepareRead, 0) && !keepUi)
+        SyncWithKeyboard();
     pendingBits_ = 0;
     if (!keepUi)
         View().EnableUi(true);
@@ -242,8 +292,7 @@ void TClassDevice5316::OnResyncTimer()
         resyncTimer_->Start();
         return;
     }
-    if (ReadAll() && !AdoptDeviceData())
-        WriteAll(false);
+    SyncWithKeyboard();
     View().RefreshDevicePages(*this);
     ApplyProfileRepeat(CurrentProfile(), false);
 }

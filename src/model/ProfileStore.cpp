@@ -163,4 +163,17 @@ void WriteActiveProfileAndPage(const QString& configFolder, int profile, int pag
     WriteIniInt(ModelIniPath(configFolder), kSettingSection, QStringLiteral("ActivePage"), page, false);
 }
 
+// Written only when it changes, so that a keyboard that keeps up leaves the
+// file alone.
+bool ReadKeyboardBehind(const QString& configFolder)
+{
+    return IniFile::Load(ModelIniPath(configFolder)).ReadInteger(kSettingSection, QString::fromLatin1(kKeyboardBehindKey), 0) != 0;
+}
+
+void WriteKeyboardBehind(const QString& configFolder, bool behind)
+{
+    if (ReadKeyboardBehind(configFolder) != behind)
+        WriteIniInt(ModelIniPath(configFolder), kSettingSection, QString::fromLatin1(kKeyboardBehindKey), behind ? 1 : 0, false);
+}
+
 } // namespace j460

@@ -76,4 +76,12 @@ int ReadActiveProfile(const QString& configFolder);
 int ReadActivePage(const QString& configFolder);
 void WriteActiveProfileAndPage(const QString& configFolder, int profile, int page);
 
+// "KeyboardBehind" of "config_J460.ini": set while the active profile's file
+// holds what the keyboard has not taken yet (an import or a commit that did
+// not reach it). The next connection then writes the file to the keyboard
+// instead of taking the keyboard's older copy over it.
+inline constexpr char kKeyboardBehindKey[] = "KeyboardBehind";
+bool ReadKeyboardBehind(const QString& configFolder);
+void WriteKeyboardBehind(const QString& configFolder, bool behind);
+
 } // namespace j460

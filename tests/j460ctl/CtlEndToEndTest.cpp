@@ -48,6 +48,16 @@ bool WriteLines(const QString& path, const QStringList& lines)
     return file.open(QIODevice::WriteOnly) && file.write((lines.join(u'\n') + u'\n').toLatin1()) > 0;
 }
 
+ProfileRecord ProfileWithBrightness(int level)
+{
+    ProfileRecord record = ProfileRecord::Default(0);
+    SettingsBlock settings = record.Settings();
+    settings.SetBrightness(static_cast<std::uint8_t>(level));
+    settings.Seal();
+    record.SetSettings(settings);
+    return record;
+}
+
 class CtlRun : public ::testing::Test
 {
 protected:
@@ -206,16 +216,47 @@ TEST_F(CtlRun, ProfilesTravelThroughFilesByteForByte)
 
 TEST_F(CtlRun, AProfileImportedAsTheActiveOneReachesTheKeyboardAtOnce)
 {
-    ProfileRecord record = ProfileRecord::Default(0);
-    SettingsBlock settings = record.Settings();
-    settings.SetBrightness(2);
-    settings.Seal();
-    record.SetSettings(settings);
-    ASSERT_TRUE(WriteProfileFile(Path("dim.J460"), record));
+    ASSERT_TRUE(WriteProfileFile(Path("dim.J460"), ProfileWithBrightness(2)));
 
     ASSERT_EQ(Ctl({"profile", "import", "1", Path("dim.J460")}).status, 0);
     EXPECT_EQ(KeyboardSetting(kBrightnessByte), 2);
     EXPECT_EQ(CtlJson({"info"})["settings"]["brightness"].toInt(), 2) << "not undone by the keyboard's old copy";
+}
+
+// Each unanswered command costs its time-out: these runs take seconds.
+TEST_F(CtlRun, ACommitExitsWithOneUnlessTheKeyboardHoldsItAndTheNextConnectionMakesIt)
+{
+    struct Case { const char* fault; const char* clear; int status; int keyboardBrightness; };
+    const Case cases[] = {
+        {"fault drop 3", "fault drop 0", 0, 3},               // the commit itself gets through
+        {"fault wrong-code 1000", "fault wrong-code 0", 1, 5}, // nothing gets through
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Ctl({"set", "brightness", "5", "--commit"}).status, 0);
+        Keyboard(c.fault, " = ");
+        const Outcome outcome = Ctl({"set", "brightness", "3", "--commit"});
+        EXPECT_EQ(outcome.status, c.status) << c.fault;
+        EXPECT_EQ(outcome.err.count(u'\n'), c.status) << outcome.err.toStdString();
+        EXPECT_EQ(KeyboardSetting(kBrightnessByte), c.keyboardBrightness) << c.fault;
+        Keyboard(c.clear, " = 0");
+        ASSERT_EQ(Ctl({"info"}).status, 0);
+        EXPECT_EQ(KeyboardSetting(kBrightnessByte), 3) << c.fault << ": the saved profile was written at the connection";
+    }
+}
+
+TEST_F(CtlRun, AProfileImportedAsTheActiveOneWithoutAKeyboardReachesItAtItsNextConnection)
+{
+    ASSERT_TRUE(WriteProfileFile(Path("dim.J460"), ProfileWithBrightness(2)));
+    ASSERT_EQ(Ctl({"profile", "commit"}).status, 0);
+
+    Keyboard("unplug", "unplugged");
+    const Outcome imported = Ctl({"profile", "import", "1", Path("dim.J460")});
+    EXPECT_EQ(imported.status, 1);
+    EXPECT_EQ(imported.err, QStringLiteral("j460ctl: profile 1 is imported, but no J460 keyboard answered; it goes to "
+                                           "the keyboard at its next connection\n"));
+    Keyboard("plug", "plugged in");
+    EXPECT_EQ(CtlJson({"info"})["settings"]["brightness"].toInt(), 2) << "not undone by the keyboard's old copy";
+    EXPECT_EQ(KeyboardSetting(kBrightnessByte), 2);
 }
 
 TEST_F(CtlRun, ResetOfTheActiveProfileResetsTheKeyboardAndOfAnotherOnlyItsFile)

@@ -37,6 +37,24 @@ QByteArray KeyboardBlock(const ActionBlock& block)
     return bytes;
 }
 
+void GiveBlock(TClassDevice& device, int key, const ActionBlock& block)
+{
+    AssignmentRecord record = *device.GetKeyAssignment(key, -1);
+    record.SetBlock(block);
+    ASSERT_TRUE(device.SetKeyAssignment(key, record, -1));
+}
+
+// The keyboard taken away and given back, each seen by the device table.
+void Replug(KeyboardRig& rig)
+{
+    rig.keyboard.Unplug();
+    rig.Settle();
+    rig.table.OnDeviceChange();
+    rig.keyboard.Plug();
+    rig.Settle();
+    rig.table.OnDeviceChange();
+}
+
 class KeyboardModel : public testing::Test
 {
 protected:
@@ -92,12 +110,7 @@ protected:
 
     bool Saw(const QString& line) const { return Exchange().contains(line); }
 
-    void GiveKeyBlock(int key, const ActionBlock& block)
-    {
-        AssignmentRecord record = *model().GetKeyAssignment(key, -1);
-        record.SetBlock(block);
-        ASSERT_TRUE(model().SetKeyAssignment(key, record, -1));
-    }
+    void GiveKeyBlock(int key, const ActionBlock& block) { GiveBlock(model(), key, block); }
 
     KeyboardRig rig;
 };
@@ -183,6 +196,21 @@ TEST_F(KeyboardModel, SettingsReportedDuringAWriteAreWrittenAgainOnlyWhenTheyDif
         EXPECT_EQ(local.keyboard.Memory().SettingsRegion()[3], 2) << "the profile's speed stays";
         EXPECT_EQ(device.GetProfileRecord(-1, nullptr)->Settings().Speed(), 2);
     }
+}
+
+TEST_F(KeyboardModel, ACommitAfterALiveChangeTheKeyboardMissedWritesTheProfilesSettings)
+{
+    Connect();
+    rig.keyboard.SetFaults({.droppedAnswers = 1});
+    model().SetBrightness(1);
+    EXPECT_FALSE(model().LiveChangeTaken());
+    ASSERT_EQ(rig.keyboard.Memory().SettingsRegion()[0], 5);
+
+    EXPECT_TRUE(model().WriteAll(true)) << "the keyboard's settings report is not taken over the edit";
+    EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[0], 1);
+    EXPECT_EQ(model().GetProfileRecord(-1, nullptr)->Settings().Brightness(), 1);
+    model().SetBrightness(2);
+    EXPECT_TRUE(model().LiveChangeTaken());
 }
 
 TEST_F(KeyboardModel, LiveChangesWaitWhileACommandRuns)
@@ -550,6 +578,64 @@ TEST_F(ModelFiles, ActiveProfileAndPageAreReadAtStartAndWrittenByACommit)
     EXPECT_EQ(model().ActiveProfile(), 4);
     EXPECT_EQ(model().AppliedProfile(), 4);
     EXPECT_EQ(ReadActiveProfile(rig.host.configFolder), 4);
+}
+
+// A commit cut short must not be undone by the keyboard's older copy at the
+// next connection: the saved profile goes to the keyboard instead.
+TEST_F(ModelFiles, AWriteTheKeyboardDidNotTakeIsMadeAtTheNextConnection)
+{
+    struct Case { const char* what; sim::KeyboardFaults faults; };
+    const Case cases[] = {
+        {"unplugged at the start", {.unplugAtTransfer = 1}},
+        {"unplugged in the settings write", {.unplugAtTransfer = 3}},
+        {"unplugged in a block write", {.unplugAtTransfer = 6}},
+        {"begin-write unanswered", {.droppedAnswers = 2}},
+    };
+    for (const Case& c : cases) {
+        KeyboardRig local;
+        local.table.OnDeviceChange();
+        auto& device = static_cast<TClassDevice5316&>(local.Device());
+        GiveBlock(device, 2, TemplateBlock(Item("Copy")));
+        device.SetBrightness(1);
+        local.keyboard.SetFaults(c.faults);
+        EXPECT_FALSE(device.WriteAll(true)) << c.what;
+        EXPECT_TRUE(device.KeyboardBehind()) << c.what;
+
+        local.keyboard.SetFaults({});
+        Replug(local);
+        ASSERT_TRUE(device.IsOpen()) << c.what;
+        EXPECT_EQ(local.keyboard.Memory().SettingsRegion()[0], 1) << c.what;
+        EXPECT_EQ(device.GetProfileRecord(-1, nullptr)->Settings().Brightness(), 1) << c.what;
+        EXPECT_EQ(device.GetKeyAssignment(2, -1)->Block(), TemplateBlock(Item("Copy"))) << c.what;
+        EXPECT_FALSE(device.KeyboardBehind()) << c.what << ": written at the connection";
+    }
+}
+
+TEST_F(ModelFiles, AProfileImportedAsTheActiveOneWinsAtTheNextConnection)
+{
+    ProfileRecord dim = ProfileRecord::Default(0);
+    SettingsBlock settings = dim.Settings();
+    settings.SetBrightness(2);
+    settings.Seal();
+    dim.SetSettings(settings);
+    const QString path = rig.host.folder.filePath(QStringLiteral("dim.J460"));
+    ASSERT_TRUE(WriteProfileFile(path, dim));
+
+    ASSERT_TRUE(model().TransferProfileFile(true, 1, path)) << "not the active profile";
+    EXPECT_FALSE(model().KeyboardBehind());
+    ASSERT_TRUE(model().TransferProfileFile(true, 0, path));
+    model().SaveProfiles(0);
+    EXPECT_TRUE(model().KeyboardBehind());
+
+    Connect();
+    EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[0], 2);
+    EXPECT_EQ(ReadProfileFile(Path(0))->Settings().Brightness(), 2);
+    EXPECT_FALSE(model().KeyboardBehind());
+
+    // Behind no longer, the keyboard's own copy is taken again.
+    rig.keyboard.ChangeSetting(0, 4);
+    Replug(rig);
+    EXPECT_EQ(ReadProfileFile(Path(0))->Settings().Brightness(), 4);
 }
 
 TEST_F(ModelFiles, ExportThenImportIsByteIdenticalAndOwnFilesAreNotForeign)

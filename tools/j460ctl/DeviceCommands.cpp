@@ -54,6 +54,17 @@ int Finish(Context& context, const HeadlessHost& host)
     return kSuccess;
 }
 
+// A command that wrote the profile succeeds only when the keyboard holds it;
+// the files keep it either way and the next connection writes it.
+int FinishWrite(Context& context, const HeadlessHost& host)
+{
+    if (host.Keyboard().KeyboardBehind()) {
+        return Fail(context, QStringLiteral("the keyboard did not take the profile; it is saved and goes to the "
+                                            "keyboard at its next connection"));
+    }
+    return Finish(context, host);
+}
+
 QJsonObject NamedValue(int index, const QString& name)
 {
     return QJsonObject{{"index", index}, {"name", name}};
@@ -267,7 +278,7 @@ int SelectProfile(Context& context, const QStringList& operands)
     // active one, as "Apply" makes it in the window.
     keyboard->SelectProfile(*profile);
     keyboard->CommitProfile(true);
-    return Finish(context, *host);
+    return FinishWrite(context, *host);
 }
 
 int CommitProfile(Context& context, const QStringList& /*operands*/)
@@ -277,7 +288,7 @@ int CommitProfile(Context& context, const QStringList& /*operands*/)
     if (!keyboard)
         return kFailure;
     keyboard->CommitProfile(true);
-    return Finish(context, *host);
+    return FinishWrite(context, *host);
 }
 
 int ResetProfile(Context& context, const QStringList& operands)
@@ -298,7 +309,7 @@ int ResetProfile(Context& context, const QStringList& operands)
     if (!keyboard)
         return kFailure;
     keyboard->RestoreDefaults();
-    return Finish(context, *host);
+    return FinishWrite(context, *host);
 }
 
 int ImportProfile(Context& context, const QStringList& operands)
@@ -315,17 +326,23 @@ int ImportProfile(Context& context, const QStringList& operands)
         return Fail(context, QStringLiteral("%1 is not a whole %2 file (wrong size or checksum)")
                                  .arg(operands[1], model.ProfileFileTitle()));
     AdoptImportedMacros(model, host->Macros(), *profile);
-    if (*profile != model.ActiveProfile() || !host->KeyboardReady()) {
+    if (*profile != model.ActiveProfile()) {
         model.SaveProfiles(*profile);
         return kSuccess;
     }
-    // The active profile is the keyboard's own: it goes there at once, or the
-    // keyboard's copy would be taken over it at the next connection. The
+    if (!host->KeyboardReady()) {
+        model.SaveProfiles(*profile);
+        return Fail(context, QStringLiteral("profile %1 is imported, but no %2 keyboard answered; it goes to the "
+                                            "keyboard at its next connection")
+                                 .arg(*profile + 1)
+                                 .arg(model.GetDisplayName()));
+    }
+    // The active profile is the keyboard's own: it goes there at once. The
     // selection sends it live first, as the window does after an import, so
     // that the keyboard's settings report does not bring the old ones back.
     model.SelectProfile(model.CurrentProfile());
     model.CommitProfile(true);
-    return Finish(context, *host);
+    return FinishWrite(context, *host);
 }
 
 int ChangeSetting(Context& context, const QStringList& operands)
@@ -344,9 +361,13 @@ int ChangeSetting(Context& context, const QStringList& operands)
     if (!keyboard)
         return kFailure;
     setting->apply(*keyboard, *value);
-    if (context.commit)
-        keyboard->CommitProfile(true);
-    return Finish(context, *host);
+    if (!context.commit) {
+        if (host->KeyboardReady() && !keyboard->LiveChangeTaken())
+            return Fail(context, QStringLiteral("the keyboard did not take the change"));
+        return Finish(context, *host);
+    }
+    keyboard->CommitProfile(true);
+    return FinishWrite(context, *host);
 }
 
 } // namespace j460::cli
