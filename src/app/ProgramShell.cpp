@@ -6,10 +6,12 @@
 #include "firmware/FirmwareUpdateRun.h"
 #include "firmware/HandshakeValues.h"
 #include "model/ClassDevice5316.h"
+#include "platform/WindowWatcher.h"
 #include "platform/hid/HidController.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace j460 {
 namespace {
@@ -33,6 +35,18 @@ ProgramShell::ProgramShell(ShellSetup setup)
 }
 
 ProgramShell::~ProgramShell() = default;
+
+// A profile bound through a link (a launcher in /usr/games, a game library
+// reached through ~/.steam) names the file the program runs from too.
+bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringList& programPaths)
+{
+    for (const QString& path : programPaths) {
+        if (path.size() >= 2 && device.MatchProfileProgram(profile, path) != -1)
+            return true;
+    }
+    const QString boundFile = QFileInfo(device.ProfileProgram(profile)).canonicalFilePath();
+    return !boundFile.isEmpty() && programPaths.contains(boundFile);
+}
 
 bool ProgramShell::InitialiseSettings()
 {
@@ -130,6 +144,34 @@ void ProgramShell::SetAutoSwitch(bool on, bool remember)
     if (remember)
         autoSwitchWish_ = on;
     autoSwitchActive_ = on && autoSwitchWish_;
+    if (autoSwitchActive_)
+        StartWindowWatcher();
+    if (windowWatcher_)
+        windowWatcher_->SetWatching(autoSwitchActive_);
+}
+
+// Made when switching is first wanted: a run that never finds a keyboard
+// never watches anything.
+void ProgramShell::StartWindowWatcher()
+{
+    if (windowWatcher_ || !setup_.makeWindowWatcher)
+        return;
+    windowWatcher_ = setup_.makeWindowWatcher();
+    if (windowWatcher_)
+        windowWatcher_->OnNewWindow([this](const QStringList& paths) { OnNewProgramWindow(paths); });
+}
+
+void ProgramShell::OnNewProgramWindow(const QStringList& programPaths)
+{
+    if (!autoSwitchActive_ || !devices_)
+        return;
+    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
+        const TClassDevice* device = devices_->DeviceAt(slot);
+        for (int profile = 0; device && profile < TClassDevice::kProfileCount; ++profile) {
+            if (ProfileBindsProgram(*device, profile, programPaths))
+                tableView_->PostSelectProfile((static_cast<std::uintptr_t>(slot) << 8) | static_cast<unsigned>(profile));
+        }
+    }
 }
 
 void ProgramShell::Shutdown(bool deleteSettings)

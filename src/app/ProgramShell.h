@@ -20,6 +20,7 @@ namespace j460 {
 
 namespace platform {
 class HidController;
+class WindowWatcher;
 }
 
 class Clock;
@@ -29,6 +30,9 @@ class TickTimer;
 // The languages with the one configured in "config_main.ini" (or the
 // system's) chosen, as the program chooses it at start-up.
 Languages LoadLanguages(const QString& configFolder);
+
+// Whether the profile's bound program is the one at any of the paths.
+bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringList& programPaths);
 
 // What a run hands the program shell. Everything but the folders has the
 // program's own default; tests replace the pieces that reach the outside.
@@ -41,6 +45,8 @@ struct ShellSetup
     std::vector<DeviceTable::DeviceFactory> devices; // by default the keyboard
     Clock* clock = nullptr;                          // the clock waits run on
     std::function<void(const QString&)> showPlainMessage; // fatal start-up messages
+    // What sees other programs' new windows; none: profiles never switch by themselves.
+    std::function<std::unique_ptr<platform::WindowWatcher>()> makeWindowWatcher;
 };
 
 // The program without its windows: the texts in the chosen language, the
@@ -94,9 +100,12 @@ public:
     std::uint32_t LightSyncGroupsPresent() const;
     void RestartTickReports(int slot);
 
-    // Automatic profile switching: the wish, and whether it is on now.
+    // Automatic profile switching: the wish, and whether it is on now. While
+    // it is on, a new window of a program bound to a profile selects that
+    // profile, through the table view, for every slot and profile bound to it.
     void SetAutoSwitch(bool on, bool remember);
     bool AutoSwitchActive() const { return autoSwitchActive_; }
+    void OnNewProgramWindow(const QStringList& programPaths);
 
     // The end of a run: switching off, the settings files deleted when asked,
     // the device objects freed (before the controller they check devices into).
@@ -125,6 +134,7 @@ public:
 private:
     bool TickMustWait();
     void DeleteAllSettings();
+    void StartWindowWatcher();
 
     ShellSetup setup_;
     Folders folders_;
@@ -148,6 +158,7 @@ private:
     std::unique_ptr<FirmwareUpdateRun> updateRun_;
     std::unique_ptr<QObject> tableEvents_;
     std::unique_ptr<TickTimer> ticks_;
+    std::unique_ptr<platform::WindowWatcher> windowWatcher_;
 
     DeviceTableView quietTableView_;
     DeviceModelView quietModelView_;

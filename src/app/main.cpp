@@ -51,6 +51,7 @@ int Run(QApplication& application)
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
     TFormEdit formEdit(mainWindow);
     mainWindow.SetTextEntryEditor(&formEdit);
+    mainWindow.SetProfileEditor(&formEdit);
     TFormUpdate formUpdate(mainWindow);
     mainWindow.SetUpdateWindow(&formUpdate);
     mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);

@@ -161,6 +161,7 @@ public:
     virtual ProfileRecord* GetProfileRecord(int index, QString* programPath); // negative: current; none above 4
     virtual std::span<const PageTexts> GetPageTable() const;            // caption and hint of each page
     virtual int MatchProfileProgram(int index, const QString& path) const; // appliedProfile when bound to path, else -1
+    virtual void RefreshProfilePrograms() {} // after names and programs were written into the profile records
     virtual int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y); // bit mask of pages built
     virtual void SetPageFont(const QString& fontName, Charset charset); // applied to every page skin
     virtual void UpdatePageTexts() {}                                   // after a language change

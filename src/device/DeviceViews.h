@@ -37,6 +37,9 @@ public:
     virtual void CloseMainWindow() {}
     virtual void CheckForUpdates() {}        // the update window counts pending updates
     virtual void RefreshLightSyncDevices() {} // the light-sync dialog shows the groups present
+    // A bound program opened a window: MSG_SELECT_PROFILE to the main window,
+    // wParam (slot << 8) | profile.
+    virtual void PostSelectProfile(std::uintptr_t /*wParam*/) {}
 };
 
 // What a device model shows in the window it is shown in, and the window

@@ -146,7 +146,7 @@ void TFormEdit::showEvent(QShowEvent* event)
 
 void TFormEdit::OnClick(const TSkinButton* control)
 {
-    if (!control)
+    if (!control || (callerTable_ && OnProfileClick(control->name)))
         return;
     switch (IndexOfName(control->name, kClickControls)) {
     case kBrowser: ChooseProgram(); break;
@@ -168,12 +168,16 @@ void TFormEdit::ChooseProgram()
     StoreField(pathEdit_);
 }
 
-// Programs here are executable files of any name, or the desktop's launchers.
+// A key launches executable files of any name or the desktop's launchers. A
+// profile is bound to what a game's process runs: an executable, or a
+// Windows game's ".exe" (a launcher names no process, so it is not offered).
 FileDialogRequest TFormEdit::ProgramDialogRequest() const
 {
     FileDialogRequest request;
-    request.filter = tr("Programs and launchers") + QStringLiteral("|*|") + tr("Desktop launchers")
-                   + QStringLiteral("|*.desktop");
+    request.filter = callerTable_ ? tr("Programs") + QStringLiteral("|*|") + tr("Windows games")
+                                        + QStringLiteral("|*.exe")
+                                  : tr("Programs and launchers") + QStringLiteral("|*|") + tr("Desktop launchers")
+                                        + QStringLiteral("|*.desktop");
     const QFileInfo current(storedPath_);
     if (current.isAbsolute()) {
         request.folder = current.absolutePath() + u'/';
@@ -193,6 +197,8 @@ void TFormEdit::StoreField(QLineEdit* field)
 {
     StoredText(field) = field->text().left(field->maxLength());
     ShowStored(field);
+    if (callerTable_)
+        StoreProfileEntry();
 }
 
 void TFormEdit::ShowStored(QLineEdit* field)

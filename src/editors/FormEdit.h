@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editors/ProfileEditor.h"
+#include "model/ProfileTable.h"
 #include "skin/Skin.h"
 #include "skin/SkinnedDialog.h"
 #include "support/TextEntryEditor.h"
@@ -20,10 +22,12 @@ struct FileDialogRequest;
 // a stored entry: Enter stores a field there, Escape brings the stored text
 // back; while the window is in front, a left click outside a field acts as
 // Enter for it and a right click as Escape.
-class TFormEdit final : public SkinnedDialog, public TextEntryEditor
+class TFormEdit final : public SkinnedDialog, public TextEntryEditor, public ProfileEditor
 {
 public:
     static constexpr int kMaxNameLength = 20;
+    using TextEntryEditor::kResultCancel;
+    using TextEntryEditor::kResultOk;
 
     explicit TFormEdit(FormEditHost& host, QWidget* parent = nullptr);
     ~TFormEdit() override;
@@ -32,6 +36,9 @@ public:
     int EditText(const QString& skinFile, const QString& name, const QString& text, const QString& title,
                  const QString& hint, const QString& hint1) override;
     QString EnteredText() const override;
+
+    // ProfileEditor
+    int EditProfiles(const QString& skinFile, ProfileTable& table, const QRect& placement) override;
 
     // What tests look at.
     TSkin* Skin() const { return skin_.get(); }
@@ -54,6 +61,15 @@ private:
     void ChooseProgram();
     FileDialogRequest ProgramDialogRequest() const;
 
+    // The profile manager: the working copy of the caller's table and its current profile.
+    void SetProfileTexts();
+    void GroupProfileButtons();
+    void ShowProfile(int profile);
+    void StoreProfileEntry();
+    bool OnProfileClick(const QString& control);
+    void ApplyProfiles();
+    void ImportIntoCurrentProfile();
+
     // The stored entry behind each field.
     QString& StoredText(const QLineEdit* field);
     void StoreField(QLineEdit* field);
@@ -68,6 +84,8 @@ private:
     QLineEdit* pathEdit_ = nullptr; // the program path, or the entry dialog's text
     QString storedName_;
     QString storedPath_;
+    ProfileTable* callerTable_ = nullptr; // while the profile manager is open
+    ProfileTable working_;
 };
 
 } // namespace j460

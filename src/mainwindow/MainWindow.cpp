@@ -11,6 +11,7 @@
 #include "mainwindow/AutostartItem.h"
 #include "mainwindow/TrayIcon.h"
 #include "mainwindow/UiLock.h"
+#include "platform/WindowWatcher.h"
 #include "skin/BalloonHint.h"
 #include "skin/ControlFactory.h"
 #include "skin/MessageBox.h"
@@ -52,6 +53,7 @@ ShellSetup DesktopShellSetup(const QStringList& arguments)
     setup.folders = WorkOutFolders();
     setup.hidArguments = arguments;
     setup.showPlainMessage = [](const QString& text) { QMessageBox::critical(nullptr, QString(), text); };
+    setup.makeWindowWatcher = platform::MakeWindowWatcher;
     return setup;
 }
 
@@ -198,6 +200,9 @@ void TForm1::OnPrivateMessage(const PrivateMessage& message)
     case MSG_SHOW_REQUEST:
         if (CarriesMarker(message) && shell_.DevicesReady() && constructed_)
             OpenMainWindow(true, false);
+        break;
+    case MSG_SELECT_PROFILE:
+        OnSelectProfile(message);
         break;
     case MSG_KEY_ACTION:
         keyActions_->OnMessage(message, static_cast<std::intptr_t>(winId()), shell_);

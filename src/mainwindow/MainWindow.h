@@ -4,6 +4,7 @@
 #include "device/DeviceViews.h"
 #include "editors/FormEditHost.h"
 #include "editors/MacroEditorHost.h"
+#include "model/ProfileTable.h"
 #include "mainwindow/FileChooser.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/TextTyper.h"
@@ -33,6 +34,7 @@ class ControlFactory;
 class InstanceChannel;
 class KeyActions;
 class KeyboardPages;
+class ProfileEditor;
 class TFormHint;
 class TFormUpdate;
 class TextEntryEditor;
@@ -93,6 +95,8 @@ public:
     // The window the key-assignment menu asks for a key's program or text in.
     void SetTextEntryEditor(TextEntryEditor* editor) { textEditor_ = editor; }
     TextEntryEditor* TextEditor() const { return textEditor_; }
+    // The profile manager.
+    void SetProfileEditor(ProfileEditor* editor) { profileEditor_ = editor; }
     // The window that counts due updates and runs them.
     void SetUpdateWindow(TFormUpdate* window) { updateWindow_ = window; }
 
@@ -143,8 +147,17 @@ public:
     void RefreshProfileCaption();
     void RefreshProfileCaptions() override { RefreshProfileCaption(); }
     void SelectProfileOnSlot(int profile, int slot);
-    void ExportProfile(int profile);
-    void ImportProfile(int profile);
+    // 0: the profile manager opened at placement; 1: the table applied; -1:
+    // the table reloaded from the current device. The table's current
+    // profile, or -1 when the profile manager was cancelled.
+    int ManageProfiles(int mode, const QRect& placement);
+    int ManageProfiles(int mode) override { return ManageProfiles(mode, {}); }
+    const ProfileTable& Profiles() const { return profileTable_; }
+    void ExportProfile(int profile) override;
+    void ImportProfile(int profile) override;
+    // MSG_SELECT_PROFILE: a bound program's window appeared.
+    void PostSelectProfile(std::uintptr_t wParam) override;
+    void OnSelectProfile(const PrivateMessage& message);
 
     // --- what the macro window and the profile and entry window ask of the program
     QWidget* MainWindow() const override { return const_cast<TForm1*>(this); }
@@ -223,6 +236,7 @@ private:
     void PreviousDeviceClicked();
     void NextDeviceClicked();
     void ProfileSelectClicked();
+    void ProfileManagementClicked();
     void DeviceSelectClicked();
     void ResetDefaultClicked();
     void ResetClicked();
@@ -279,6 +293,8 @@ private:
     TFormHint* messageBox_ = nullptr;
     AssignmentEditor* editor_ = nullptr;
     TextEntryEditor* textEditor_ = nullptr;
+    ProfileEditor* profileEditor_ = nullptr;
+    ProfileTable profileTable_; // what the profile manager edits, for the whole run
     TFormUpdate* updateWindow_ = nullptr;
     std::unique_ptr<KeyActions> keyActions_;
 };

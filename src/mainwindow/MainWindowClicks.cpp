@@ -33,7 +33,7 @@ const std::array<TForm1::ClickAction, 22> TForm1::kClickActions = {
     &TForm1::PreviousDeviceClicked, // "Prev Device Page"
     &TForm1::NextDeviceClicked,     // "Next Device Page"
     &TForm1::ProfileSelectClicked,  // "Profile Select"
-    nullptr,                        // "Profile Management": the profile manager
+    &TForm1::ProfileManagementClicked, // "Profile Management"
     &TForm1::UpdateToolClicked,     // "Update Tool"
     &TForm1::DeviceSelectClicked,   // "Device Select Popup"
     &TForm1::ResetDefaultClicked,   // "RESET DEFAULT"
@@ -118,6 +118,13 @@ void TForm1::ProfileSelectClicked()
 {
     OpenPopupWithCallback(profileMenu_.get(), *skin_, QStringLiteral("Profile Select"), false,
                           [this](QAction*, MenuTag tag) { SelectProfileOnSlot(tag, Devices().CurrentSlot()); });
+}
+
+// The manager opens beside the button, level with the window's top.
+void TForm1::ProfileManagementClicked()
+{
+    const TSkinButton* button = skin_->FindButton(QStringLiteral("Profile Management"));
+    ManageProfiles(0, frameGeometry().translated(button ? button->homeRect.right : 0, 0));
 }
 
 void TForm1::DeviceSelectClicked()

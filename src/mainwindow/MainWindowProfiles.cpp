@@ -1,8 +1,14 @@
-// The profile menu's choice, and profile files in and out.
+// The profile menu's choice, the profile manager, profile files in and out,
+// and the switch to a profile whose program opened a window.
 #include "mainwindow/MainWindow.h"
 
 #include "device/ImportedMacros.h"
+#include "editors/ProfileEditor.h"
 #include "model/ProfileRecord.h"
+#include "skin/PrivateMessageEvent.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 namespace j460 {
 
@@ -14,6 +20,59 @@ void TForm1::SelectProfileOnSlot(int profile, int slot)
         return;
     device->SelectProfile(profile < 0 ? device->CurrentProfile() : profile);
     RefreshProfileCaption();
+}
+
+int TForm1::ManageProfiles(int mode, const QRect& placement)
+{
+    TClassDevice* device = CurrentDevice();
+    if (!device)
+        return -1;
+    if (mode <= 0) {
+        profileTable_.Clear();
+        profileTable_.SetCurrentProfile(device->CurrentProfile());
+        for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) {
+            if (const ProfileRecord* record = device->GetProfileRecord(profile, nullptr))
+                profileTable_.ReadFrom(profile, *record);
+        }
+    }
+    if (mode == 0
+        && (!profileEditor_
+            || profileEditor_->EditProfiles(QStringLiteral("skin_profile_manager.ini"), profileTable_, placement)
+                   != ProfileEditor::kResultOk))
+        return -1;
+    // The editor may have outlived the device it was opened for.
+    device = CurrentDevice();
+    if (!device)
+        return -1;
+    for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) {
+        if (ProfileRecord* record = device->GetProfileRecord(profile, nullptr))
+            profileTable_.WriteTo(profile, *record);
+    }
+    device->RefreshProfilePrograms();
+    RefreshProfileCaption();
+    SelectProfileOnSlot(profileTable_.CurrentProfile(), Devices().CurrentSlot());
+    return profileTable_.CurrentProfile();
+}
+
+void TForm1::PostSelectProfile(std::uintptr_t wParam)
+{
+    QCoreApplication::postEvent(this, new PrivateMessageEvent(PrivateMessage{
+                                          MSG_SELECT_PROFILE, wParam, static_cast<std::intptr_t>(winId())}));
+}
+
+// The profile becomes the keyboard's active one at once; what the user chose
+// as the profile to start with ("Ok", "Apply") stays as it was.
+void TForm1::OnSelectProfile(const PrivateMessage& message)
+{
+    const int profile = static_cast<int>(message.wParam & 0xFF);
+    const int slot = static_cast<int>(message.wParam >> 8);
+    if (profile >= ProfileTable::kProfiles || slot >= Devices().DeviceCount()
+        || message.lParam != static_cast<std::intptr_t>(winId()))
+        return;
+    SelectProfileOnSlot(profile, slot);
+    if (TClassDevice* device = Devices().DeviceAt(slot))
+        device->CommitProfile(false);
+    shell_.RestartTickReports(slot);
 }
 
 FileDialogRequest TForm1::ProfileDialogRequest(const TClassDevice& device, bool save) const
@@ -53,8 +112,15 @@ void TForm1::ImportProfile(int profile)
     if (!device)
         return;
     const QString path = setup_.chooseFile(ProfileDialogRequest(*device, false));
-    if (path.isEmpty() || !AllDevicesAccept(path) || !device->TransferProfileFile(true, profile, path))
+    if (path.isEmpty() || !AllDevicesAccept(path))
         return;
+    if (!device->TransferProfileFile(true, profile, path)) {
+        // Without a word the user could not tell a wrong file from a failed click.
+        ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
+                       tr("\"%1\" is not a profile of this keyboard, or it cannot be read. Nothing was changed.")
+                           .arg(QFileInfo(path).fileName()));
+        return;
+    }
     AdoptImportedMacros(*device, shell_.Macros(), profile);
     SelectProfileOnSlot(device->CurrentProfile(), Devices().CurrentSlot());
 }

@@ -48,6 +48,7 @@ public:
     QString GetKeyText(int key, int& outKey, int profile) const override;
     bool SetKeyText(int key, const QString& text, int profile) override;
     ProfileRecord* GetProfileRecord(int index, QString* programPath) override;
+    void RefreshProfilePrograms() override;
     void RestartPollTimer() override;
     void ResumePollTimer() override;
     bool UseUserKeyMenu() const override;           // for the key last selected with SelectKey
@@ -160,7 +161,6 @@ private:
     // none for another key, a profile above 4 or a mode above 3.
     const ProfileRecord* ProfileForKey(int key, int profile) const;
     ProfileRecord* ProfileForKey(int key, int profile);
-    void RefreshProfilePrograms();
     void RememberActiveRepeat();
     // Sets the desktop's repeat where it differs; unless forced only while
     // the keyboard is open and its firmware supported.

@@ -8,9 +8,6 @@
 namespace j460 {
 namespace {
 
-constexpr std::size_t kNameOffset = 0;
-constexpr std::size_t kNameField = 42;
-constexpr std::size_t kPathOffset = 42;
 constexpr std::size_t kPathField = 1042;
 
 constexpr std::array<std::uint8_t, SettingsBlock::kDataSize> kDefaultSettings = {
@@ -105,22 +102,22 @@ ProfileRecord ProfileRecord::Default(int n)
 
 QString ProfileRecord::Name() const
 {
-    return ReadUtf16Field(Bytes().subspan(kNameOffset, kNameField));
+    return ReadUtf16Field(NameArea());
 }
 
 void ProfileRecord::SetName(const QString& name)
 {
-    WriteUtf16Field(Bytes().subspan(kNameOffset, kNameField), name, kMaxNameLength);
+    WriteUtf16Field(NameArea(), name, kMaxNameLength);
 }
 
 QString ProfileRecord::ProgramPath() const
 {
-    return ReadUtf16Field(Bytes().subspan(kPathOffset, kPathField));
+    return ReadUtf16Field(PathArea());
 }
 
 void ProfileRecord::SetProgramPath(const QString& path)
 {
-    WriteUtf16Field(Bytes().subspan(kPathOffset, kPathField), path, kMaxPathLength);
+    WriteUtf16Field(PathArea(), path, kMaxPathLength);
 }
 
 AssignmentRecord ProfileRecord::Assignment(int mode, int key) const

@@ -119,6 +119,11 @@ public:
     void SetName(const QString& name);
     QString ProgramPath() const;
     void SetProgramPath(const QString& path);
+    // The name's and the program path's whole fields, as the profile manager's table holds them.
+    std::span<const std::uint8_t, 42> NameArea() const { return Slice<42>(0); }
+    std::span<std::uint8_t, 42> NameArea() { return Slice<42>(0); }
+    std::span<const std::uint8_t, 1042> PathArea() const { return Slice<1042>(42); }
+    std::span<std::uint8_t, 1042> PathArea() { return Slice<1042>(42); }
 
     AssignmentRecord Assignment(int mode, int key) const;
     void SetAssignment(int mode, int key, const AssignmentRecord& record);

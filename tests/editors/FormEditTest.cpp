@@ -1,12 +1,10 @@
 // The one-line entry dialog of the profile and entry window, on a fake
 // program and the built skins.
+#include "FakeFormEditHost.h"
 #include "common/SkinClick.h"
 
 #include "editors/FormEdit.h"
-#include "editors/FormEditHost.h"
-#include "i18n/TextTables.h"
 #include "skin/ActionDepth.h"
-#include "skin/ControlFactory.h"
 #include "support/FileDialogRequest.h"
 
 #include <QLineEdit>
@@ -24,32 +22,13 @@ namespace {
 const QString kLaunchSkin = QStringLiteral("skin_lanuch_program.ini");
 const QString kStringSkin = QStringLiteral("skin_send_string.ini");
 
-// English texts, the built skins, and a file dialog that answers as the test says.
-class FakeFormEditHost final : public FormEditHost
+// No device takes part in light sync.
+class NoLightSyncDevices final : public LightSyncEditorHost
 {
 public:
-    FakeFormEditHost() : controls_(&mainWindow_) {}
-
-    QString TextById(int n) const override
-    {
-        return n >= 0 && n < kTextCount ? QString::fromUtf8(kEnglishTexts[static_cast<std::size_t>(n)]) : QString();
-    }
-    QString SkinFolder() const override { return QStringLiteral(J460_SKIN_FOLDER); }
-    QWidget* MainWindow() const override { return const_cast<QWidget*>(&mainWindow_); }
-    QString MainFontFace() const override { return {}; }
-    ControlFactory& Controls() override { return controls_; }
-    QString ChooseFile(const FileDialogRequest& request) override
-    {
-        fileRequests.push_back(request);
-        return chosenFile;
-    }
-
-    QString chosenFile;
-    std::vector<FileDialogRequest> fileRequests;
-
-private:
-    QWidget mainWindow_;
-    ControlFactory controls_;
+    int SendLightSync(const LightSyncRecord*, int, int, int) override { return 0; }
+    std::uint32_t LightSyncGroupsPresent() const override { return 0; }
+    void SuspendProfileSwitching(bool) override {}
 };
 
 class FormEditTest : public ::testing::Test
@@ -201,6 +180,196 @@ TEST_F(FormEditTest, BrowserOffersProgramsAndLaunchersFromTheCurrentFileAndTakes
     EXPECT_EQ(request.fileName, QStringLiteral("run"));
     EXPECT_EQ(shown, host.chosenFile);
     EXPECT_EQ(form.EnteredText(), host.chosenFile);
+}
+
+// --- the profile manager
+
+const QString kProfileSkin = QStringLiteral("skin_profile_manager.ini");
+
+ProfileTable ThreeNamedProfiles()
+{
+    ProfileTable table;
+    table.SetCurrentProfile(1);
+    table.SetName(0, QStringLiteral("Desktop"));
+    table.SetName(1, QStringLiteral("Shooter"));
+    table.SetProgramPath(1, QStringLiteral("/games/shooter"));
+    table.SetName(2, QStringLiteral("Racing"));
+    return table;
+}
+
+class ProfileManagerTest : public FormEditTest
+{
+protected:
+    ProfileManagerTest() { host.callerTable = &table; host.profiles = table; }
+
+    int EditProfiles(const std::function<void(TFormEdit&)>& steps, const QRect& placement = {})
+    {
+        QTimer showing;
+        showing.setSingleShot(true);
+        QObject::connect(&showing, &QTimer::timeout, &form, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            depthWhileShown = MessageBoxDepth().Value();
+            requestsWhileShown = host.requests;
+            steps(form);
+            if (form.isVisible())
+                form.reject();
+        });
+        showing.start(0);
+        return form.EditProfiles(kProfileSkin, table, placement);
+    }
+
+    static void Click(TFormEdit& window, const QString& control) { ClickSkinControl(*window.Skin(), control); }
+
+    ProfileTable table = ThreeNamedProfiles();
+    QStringList requestsWhileShown;
+};
+
+TEST_F(ProfileManagerTest, ItShowsTheProfilesWithTheCurrentOneDownWhileSwitchingIsSuspended)
+{
+    QStringList captions;
+    QString name, path;
+    bool currentDown = false;
+    bool nameFocused = false;
+    QPoint topLeft;
+    EditProfiles(
+        [&](TFormEdit& window) {
+            for (const char* control : {"Caption Title", "Profile1", "Profile2", "Profile3", "Profile4_1", "Ok",
+                                        "Profile Apply", "Cancel"})
+                captions << Caption(window, control);
+            name = window.NameEdit()->text();
+            path = window.PathEdit()->text();
+            currentDown = window.Skin()->IsChecked(QStringLiteral("Profile2"))
+                       && !window.Skin()->IsChecked(QStringLiteral("Profile1"));
+            nameFocused = window.NameEdit()->hasFocus() && window.NameEdit()->selectedText() == name;
+            topLeft = window.geometry().topLeft();
+        },
+        QRect(10, 20, 900, 600));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("GAME PROFILE MANAGEMENT"), QStringLiteral("Desktop"),
+                                     QStringLiteral("Shooter"), QStringLiteral("Racing"), QStringLiteral("PROFILE4"),
+                                     QStringLiteral("OK"), QStringLiteral("APPLY"), QStringLiteral("CANCEL")}));
+    EXPECT_EQ(name, QStringLiteral("Shooter"));
+    EXPECT_EQ(path, QStringLiteral("/games/shooter"));
+    EXPECT_TRUE(currentDown);
+    EXPECT_TRUE(nameFocused);
+    EXPECT_EQ(topLeft, QPoint(10, 20));
+    EXPECT_EQ(depthWhileShown, 1u);
+    EXPECT_EQ(requestsWhileShown, QStringList{QStringLiteral("suspend")});
+    EXPECT_EQ(host.requests, (QStringList{QStringLiteral("suspend"), QStringLiteral("resume")}));
+    EXPECT_EQ(MessageBoxDepth().Value(), 0u);
+}
+
+TEST_F(ProfileManagerTest, EnterStoresAFieldAndEscapeOrARightClickOutsideBringsTheStoredEntryBack)
+{
+    QStringList seen;
+    const int result = EditProfiles([&](TFormEdit& window) {
+        QLineEdit* name = window.NameEdit();
+        name->setText(QStringLiteral("Escaped"));
+        QTest::keyClick(name, Qt::Key_Escape);
+        seen << name->text();
+        name->setText(QStringLiteral("Flying"));
+        QTest::keyClick(name, Qt::Key_Return);
+        seen << Caption(window, "Profile2");
+        window.PathEdit()->setText(QStringLiteral("/games/typed"));
+        QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(5, 5));
+        seen << window.PathEdit()->text();
+        window.NameEdit()->setText(QStringLiteral("Flight"));
+        window.PathEdit()->setText(QStringLiteral("/games/flight"));
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(5, 60));
+        Click(window, QStringLiteral("Ok"));
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Shooter"), QStringLiteral("Flying"), QStringLiteral("/games/shooter")}));
+    EXPECT_EQ(table.Name(1), QStringLiteral("Flight"));
+    EXPECT_EQ(table.ProgramPath(1), QStringLiteral("/games/flight"));
+}
+
+TEST_F(ProfileManagerTest, NamesKeepTwentyAndPathsFiveHundredTwentyCharacters)
+{
+    int nameLimit = 0;
+    int pathLimit = 0;
+    EditProfiles([&](TFormEdit& window) {
+        nameLimit = window.NameEdit()->maxLength();
+        pathLimit = window.PathEdit()->maxLength();
+        window.NameEdit()->setText(QString(25, u'n'));
+        QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+        window.PathEdit()->setText(QString(600, u'p'));
+        QTest::keyClick(window.PathEdit(), Qt::Key_Return);
+        Click(window, QStringLiteral("Ok"));
+    });
+    EXPECT_EQ(nameLimit, 20);
+    EXPECT_EQ(pathLimit, 520);
+    EXPECT_EQ(table.Name(1), QString(20, u'n'));
+    EXPECT_EQ(table.ProgramPath(1), QString(520, u'p'));
+}
+
+TEST_F(ProfileManagerTest, AProfileButtonMakesItsProfileCurrentAndOnlyOkHandsTheTableBack)
+{
+    QString shownName;
+    EXPECT_EQ(EditProfiles([&](TFormEdit& window) {
+                  Click(window, QStringLiteral("Profile3"));
+                  shownName = window.NameEdit()->text();
+                  Click(window, QStringLiteral("Ok"));
+              }),
+              1);
+    EXPECT_EQ(shownName, QStringLiteral("Racing"));
+    EXPECT_EQ(table.CurrentProfile(), 2);
+
+    const ProfileTable before = table;
+    EXPECT_EQ(EditProfiles([&](TFormEdit& window) {
+                  Click(window, QStringLiteral("Profile5"));
+                  window.NameEdit()->setText(QStringLiteral("Dropped"));
+                  QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+                  Click(window, QStringLiteral("Cancel"));
+              }),
+              2);
+    EXPECT_EQ(table, before);
+}
+
+TEST_F(ProfileManagerTest, ApplyHandsTheWorkingCopyOverAndCancelKeepsWhatWasApplied)
+{
+    EditProfiles([&](TFormEdit& window) {
+        window.NameEdit()->setText(QStringLiteral("Applied"));
+        QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+        Click(window, QStringLiteral("Profile Apply"));
+        window.NameEdit()->setText(QStringLiteral("Not applied"));
+        QTest::keyClick(window.NameEdit(), Qt::Key_Return);
+        Click(window, QStringLiteral("Cancel"));
+    });
+    EXPECT_EQ(host.profiles.Name(1), QStringLiteral("Applied"));
+    EXPECT_EQ(table.Name(1), QStringLiteral("Applied"));
+    EXPECT_TRUE(host.requests.contains(QStringLiteral("manage 1")));
+}
+
+TEST_F(ProfileManagerTest, ImportReloadsTheTableKeepsTheShownProfileAndAppliesIt)
+{
+    QString name, path;
+    EditProfiles([&](TFormEdit& window) {
+        Click(window, QStringLiteral("Profile3"));
+        Click(window, QStringLiteral("Import"));
+        name = Caption(window, "Profile3");
+        path = window.PathEdit()->text();
+        Click(window, QStringLiteral("Export"));
+    });
+    EXPECT_EQ(host.requests, (QStringList{QStringLiteral("suspend"), QStringLiteral("import 2"),
+                                          QStringLiteral("manage -1"), QStringLiteral("manage 1"),
+                                          QStringLiteral("export 2"), QStringLiteral("resume")}));
+    EXPECT_EQ(name, QStringLiteral("Imported"));
+    EXPECT_EQ(path, QStringLiteral("/games/imported"));
+    EXPECT_EQ(host.profiles.CurrentProfile(), 2);
+}
+
+TEST_F(ProfileManagerTest, BrowserStoresTheChosenProgramAtOnceAndOffersWindowsGames)
+{
+    host.chosenFile = QStringLiteral("/home/u/.steam/steamapps/common/Game/Game.exe");
+    EditProfiles([&](TFormEdit& window) {
+        Click(window, QStringLiteral("browser"));
+        QTest::keyClick(window.PathEdit(), Qt::Key_Escape); // stored: nothing to undo
+        Click(window, QStringLiteral("Ok"));
+    });
+    ASSERT_EQ(host.fileRequests.size(), 1u);
+    EXPECT_TRUE(host.fileRequests.front().filter.contains(QStringLiteral("|*.exe")));
+    EXPECT_EQ(host.fileRequests.front().fileName, QStringLiteral("shooter"));
+    EXPECT_EQ(table.ProgramPath(1), host.chosenFile);
 }
 
 } // namespace
