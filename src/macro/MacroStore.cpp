@@ -2,9 +2,13 @@
 
 #include "support/FileIo.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace j460 {
@@ -65,8 +69,25 @@ void MacroStore::LoadMacroStore()
     const bool good = bytes && image_.Assign(AsBytes(*bytes)) && image_.Count() <= kMaxMacros
                    && image_.StoredChecksum() == image_.ComputedChecksum();
     if (!good) {
+        KeepDamagedFile();
         image_.Clear();
         SaveMacroStore();
+    }
+}
+
+// The user's macros may still be rescued from a damaged file: it is moved
+// aside, not overwritten. rename() replaces an older copy in one step.
+void MacroStore::KeepDamagedFile() const
+{
+    if (!QFileInfo(FilePath()).isFile())
+        return;
+    const QString kept = FilePath() + QString::fromLatin1(kDamagedMacroStoreSuffix);
+    if (std::rename(QFile::encodeName(FilePath()).constData(), QFile::encodeName(kept).constData()) != 0)
+        return;
+    if (damageNotice_) {
+        damageNotice_(QCoreApplication::translate("MacroStore", "The macro library \"%1\" was damaged. It is kept as "
+                                                                "\"%2\", and an empty library takes its place.")
+                          .arg(FilePath(), kept));
     }
 }
 

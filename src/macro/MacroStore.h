@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace j460 {
@@ -56,8 +57,12 @@ public:
     void RemoveListener(const MacroStoreListener* listener);
 
     QString FilePath() const;
-    // Reads the file; a missing or damaged one is replaced by an empty store at once.
+    // Reads the file; a missing or damaged one is replaced by an empty store
+    // at once. A damaged one is first kept beside it as "macro.kol.damaged"
+    // (replacing an older one), and the notice is told so.
     void LoadMacroStore();
+    // Told the sentence the user sees about a damaged store that was kept.
+    void SetDamageNotice(std::function<void(const QString&)> notice) { damageNotice_ = std::move(notice); }
     // False when the file could not be written (the store stays in memory).
     bool SaveMacroStore();
 
@@ -103,10 +108,12 @@ public:
 private:
     void AddAdoptedRecord(AssignmentRecord& record, const QString& name);
     void TellListener() const;
+    void KeepDamagedFile() const;
 
     QString configFolder_;
     MacroStoreImage image_;
     MacroStoreListener* listener_ = nullptr;
+    std::function<void(const QString&)> damageNotice_;
 };
 
 // A ".macro" file: one record and its checksum. Nothing for a file of the
@@ -115,6 +122,7 @@ std::optional<AssignmentRecord> ReadMacroFile(const QString& path);
 bool WriteMacroFile(const QString& path, const AssignmentRecord& record);
 
 inline constexpr char kMacroStoreFile[] = "macro.kol";
+inline constexpr char kDamagedMacroStoreSuffix[] = ".damaged";
 inline constexpr char kMacroFileExtension[] = ".macro";
 inline constexpr std::uint16_t kMacroFileChecksumStart = 0x9999;
 

@@ -76,6 +76,8 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
     tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
                                                           [this] { ExitProgram(); }});
+    // A damaged macro library, kept aside before an empty one replaced it, is said in the tray.
+    shell_.Macros().SetDamageNotice([this](const QString& text) { tray_->ShowMessage(text); });
     autostart_ = new AutostartItem(*tray_, platform::DesktopAutostart(ProgramFolders().autostart,
                                                                       QCoreApplication::applicationFilePath()));
     keyActions_ = std::make_unique<KeyActions>(
@@ -98,6 +100,7 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
 TForm1::~TForm1()
 {
     Shutdown();
+    shell_.Macros().SetDamageNotice({});
 }
 
 void TForm1::PrepareMenus()

@@ -276,7 +276,7 @@ TEST_F(CtlRun, ResetOfTheActiveProfileResetsTheKeyboardAndOfAnotherOnlyItsFile)
     EXPECT_EQ(ReadProfileFile(Config("Default1.J460"))->Settings().Brightness(), 5);
 }
 
-TEST_F(CtlRun, AnImportedProfileBringsItsMacrosIntoTheStore)
+ProfileRecord ProfileWithMacro()
 {
     ProfileRecord record = ProfileRecord::Default(0);
     AssignmentRecord macro = AssignmentRecord::Default();
@@ -288,12 +288,34 @@ TEST_F(CtlRun, AnImportedProfileBringsItsMacrosIntoTheStore)
     macro.SetBlock(block);
     record.SetAssignment(record.KeyMode(), 0, macro);
     record.Seal();
-    ASSERT_TRUE(WriteProfileFile(Path("combo.J460"), record));
+    return record;
+}
+
+TEST_F(CtlRun, AnImportedProfileBringsItsMacrosIntoTheStore)
+{
+    ASSERT_TRUE(WriteProfileFile(Path("combo.J460"), ProfileWithMacro()));
 
     ASSERT_EQ(Ctl({"profile", "import", "4", Path("combo.J460")}).status, 0);
     const QJsonArray macros = CtlJson({"macro", "list"}).array();
     ASSERT_EQ(macros.size(), 1);
     EXPECT_EQ(macros[0]["name"].toString(), QStringLiteral("Combo"));
+}
+
+TEST_F(CtlRun, ADamagedMacroStoreIsKeptAsideAndSaidBeforeAnImportReplacesIt)
+{
+    ASSERT_TRUE(WriteProfileFile(Path("combo.J460"), ProfileWithMacro()));
+    ASSERT_EQ(Ctl({"profile", "commit"}).status, 0) << "the settings folder exists";
+    const QByteArray damaged(MacroStoreImage::kSize - 1, '\x42');
+    QFile store(Config("macro.kol"));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly) && store.write(damaged) == damaged.size());
+    store.close();
+
+    const Outcome imported = Ctl({"profile", "import", "4", Path("combo.J460")});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.err.count(u'\n'), 1);
+    EXPECT_TRUE(imported.err.contains(Config("macro.kol.damaged"))) << imported.err.toStdString();
+    EXPECT_EQ(FileBytes(Config("macro.kol.damaged")), damaged);
+    EXPECT_EQ(CtlJson({"macro", "list"}).array().size(), 1);
 }
 
 TEST_F(CtlRun, TheTestImageIsFlashedAndTheKeyboardComesBackWithItsVersion)

@@ -111,6 +111,32 @@ TEST_F(MacroStoreTest, DamagedFilesLoadEmptyAndAreRewritten)
     EXPECT_EQ(editor.list, QStringList{QStringLiteral("Fight")});
 }
 
+TEST_F(MacroStoreTest, ADamagedFileIsKeptBesideBeforeTheEmptyStoreReplacesIt)
+{
+    QStringList notices;
+    store.SetDamageNotice([&](const QString& text) { notices.append(text); });
+    const QString kept = store.FilePath() + QStringLiteral(".damaged");
+    Add(QStringLiteral("Fight"), {0x0004, 0x4004});
+    ASSERT_TRUE(store.SaveMacroStore());
+    const QByteArray older = FileBytes().left(30003);
+    const QByteArray newer = FileBytes() + 'x';
+
+    for (const QByteArray& damaged : {older, newer}) {
+        WriteFile(damaged);
+        AssignmentRecord jump = Named(QStringLiteral("Jump"), {0x0005});
+        store.AdoptImportedMacro(jump);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged) << "the newest damaged file is kept";
+        EXPECT_EQ(store.MacroNames(), QStringList{QStringLiteral("Jump")});
+    }
+    ASSERT_EQ(notices.size(), 2);
+    EXPECT_TRUE(notices[1].contains(kept)) << notices[1].toStdString();
+
+    store.LoadMacroStore();
+    EXPECT_EQ(notices.size(), 2) << "an intact store says nothing";
+}
+
 TEST_F(MacroStoreTest, AnUnterminatedStoredNameIsCutOnTheNextRead)
 {
     AssignmentRecord record = Named(QStringLiteral("ABCDEFGHIJKLMNO"), {0x0004});

@@ -8,10 +8,20 @@
 
 namespace j460::cli {
 
-int Fail(Context& context, const QString& message)
+void Tell(Context& context, const QString& message)
 {
     context.err << "j460ctl: " << message << '\n';
     context.err.flush();
+}
+
+std::function<void(const QString&)> Teller(Context& context)
+{
+    return [&context](const QString& message) { Tell(context, message); };
+}
+
+int Fail(Context& context, const QString& message)
+{
+    Tell(context, message);
     return kFailure;
 }
 

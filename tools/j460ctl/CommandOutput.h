@@ -6,11 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace j460::cli {
 
-// "j460ctl: message" on standard error; the exit status of a keyboard or data error.
+// "j460ctl: message" on standard error...
+void Tell(Context& context, const QString& message);
+std::function<void(const QString&)> Teller(Context& context);
+// ...and the exit status of a keyboard or data error.
 int Fail(Context& context, const QString& message);
 // The same for wrong usage, with the pointer to --help.
 int WrongUsage(Context& context, const QString& message);

@@ -17,14 +17,10 @@
 namespace j460::cli {
 namespace {
 
-// The device layer's messages (a bad built-in image, say) are the user's to see.
 std::unique_ptr<HeadlessHost> ConnectHost(Context& context)
 {
-    auto host = std::make_unique<HeadlessHost>(context.configFolder, context.HidArguments());
+    auto host = std::make_unique<HeadlessHost>(context.configFolder, context.HidArguments(), Teller(context));
     host->ConnectDevices();
-    for (const QString& message : host->PlainMessages())
-        context.err << "j460ctl: " << message << '\n';
-    context.err.flush();
     return host;
 }
 

@@ -116,7 +116,7 @@ int Flash(Context& context, const QStringList& operands)
 {
     if (context.builtin == !operands.isEmpty())
         return WrongUsage(context, QStringLiteral("flash takes a HEX file or --builtin"));
-    HeadlessHost host(context.configFolder, context.HidArguments());
+    HeadlessHost host(context.configFolder, context.HidArguments(), Teller(context));
     host.ConnectDevices();
     TClassDevice5316& keyboard = host.Keyboard();
     if (!host.KeyboardReady())

@@ -13,21 +13,24 @@ namespace {
 constexpr int kKeyboardWaitMs = 2000;
 constexpr std::uint32_t kWaitStepMs = 20;
 
-ShellSetup HeadlessSetup(const QString& configFolder, const QStringList& hidArguments, QStringList& plainMessages)
+ShellSetup HeadlessSetup(const QString& configFolder, const QStringList& hidArguments,
+                         std::function<void(const QString&)> tell)
 {
     ShellSetup setup;
     setup.folders = WorkOutFolders();
     setup.folders.config = configFolder;
     setup.hidArguments = hidArguments;
-    setup.showPlainMessage = [&plainMessages](const QString& text) { plainMessages.append(text); };
+    setup.showPlainMessage = std::move(tell);
     return setup;
 }
 
 } // namespace
 
-HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidArguments)
-    : shell_(HeadlessSetup(configFolder, hidArguments, plainMessages_))
+HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidArguments,
+                           std::function<void(const QString&)> tell)
+    : shell_(HeadlessSetup(configFolder, hidArguments, tell))
 {
+    shell_.Macros().SetDamageNotice(std::move(tell));
     shell_.LoadLanguage();
     shell_.CreateDeviceTable();
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace j460 {
 
 class TClassDevice5316;
@@ -16,8 +18,11 @@ class TClassDevice5316;
 class HeadlessHost
 {
 public:
-    // hidArguments pick the HID backend ("--simulate" for the emulator).
-    HeadlessHost(const QString& configFolder, const QStringList& hidArguments);
+    // hidArguments pick the HID backend ("--simulate" for the emulator);
+    // tell gets every message the user is to see (a bad built-in image, a
+    // damaged macro store kept aside), when it arises.
+    HeadlessHost(const QString& configFolder, const QStringList& hidArguments,
+                 std::function<void(const QString&)> tell);
 
     // Enumerates and connects; waits a moment for a keyboard the backend
     // announces late (the emulator's socket). The model object exists either way.
@@ -29,11 +34,8 @@ public:
     QString TextById(int n) const { return shell_.TextById(n); }
     MacroStore& Macros() { return shell_.Macros(); }
     platform::HidController& Hid() const { return shell_.Hid(); }
-    // Messages the device layer wanted the user to see, in order.
-    const QStringList& PlainMessages() const { return plainMessages_; }
 
 private:
-    QStringList plainMessages_;
     ProgramShell shell_;
 };
 
