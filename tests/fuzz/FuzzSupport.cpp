@@ -1,0 +1,36 @@
+#include "FuzzSupport.h"
+
+#include "support/FileIo.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdlib>
+
+namespace j460::fuzz {
+
+void EnsureApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "j460-fuzz";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication application(argc, argv);
+}
+
+QString ScratchFolder()
+{
+    static const QTemporaryDir folder;
+    return folder.path() + u'/';
+}
+
+QString ScratchFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = ScratchFolder() + name;
+    if (!WriteWholeFile(path, bytes))
+        std::abort(); // a full disk would make every later input look harmless
+    return path;
+}
+
+} // namespace j460::fuzz
