@@ -372,5 +372,24 @@ TEST_F(ProfileManagerTest, BrowserStoresTheChosenProgramAtOnceAndOffersWindowsGa
     EXPECT_EQ(table.ProgramPath(1), host.chosenFile);
 }
 
+// Wayland hides its native windows from other programs: the manager says which programs can switch.
+TEST_F(ProfileManagerTest, OnWaylandTheManagerSaysWhichProgramsSwitchProfiles)
+{
+    const QByteArray session = qgetenv("XDG_SESSION_TYPE");
+    const QByteArray wayland = qgetenv("WAYLAND_DISPLAY");
+    QStringList notes;
+    for (const char* type : {"x11", "wayland"}) {
+        qputenv("XDG_SESSION_TYPE", type);
+        qunsetenv("WAYLAND_DISPLAY");
+        EditProfiles([&](TFormEdit& window) { notes << Caption(window, "Caption Switch Note"); });
+    }
+    qputenv("XDG_SESSION_TYPE", session);
+    if (!wayland.isEmpty())
+        qputenv("WAYLAND_DISPLAY", wayland);
+    ASSERT_EQ(notes.size(), 2);
+    EXPECT_TRUE(notes[0].isEmpty());
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("native Wayland windows cannot be watched"))) << notes[1].toStdString();
+}
+
 } // namespace
 } // namespace j460::test
