@@ -8,6 +8,7 @@
 #include "model/ClassDevice5316.h"
 #include "platform/WindowWatcher.h"
 #include "platform/hid/HidController.h"
+#include "support/FileIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,10 +49,19 @@ bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringL
     return !boundFile.isEmpty() && programPaths.contains(boundFile);
 }
 
+QStringList SettingsFileNames()
+{
+    QStringList names = ModelFileNames();
+    for (const char* file : kSettingsFiles)
+        names.append(QString::fromLatin1(file));
+    return names;
+}
+
 bool ProgramShell::InitialiseSettings()
 {
     // With its parents: the user's configuration home may not exist yet on a new account.
     QDir().mkpath(folders_.config);
+    RemoveStaleStagedFiles(folders_.config, SettingsFileNames(), kStagedFileMinAge);
     lightSync_.LoadLightSync();
     LoadLanguage();
     return CreateDeviceTable();

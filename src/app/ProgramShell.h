@@ -31,6 +31,9 @@ class TickTimer;
 // system's) chosen, as the program chooses it at start-up.
 Languages LoadLanguages(const QString& configFolder);
 
+// The names of every file the program keeps in its settings folder.
+QStringList SettingsFileNames();
+
 // Whether the profile's bound program is the one at any of the paths.
 bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringList& programPaths);
 

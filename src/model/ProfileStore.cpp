@@ -29,6 +29,14 @@ QString ProfileFilePath(const QString& configFolder, int n)
     return configFolder + QStringLiteral("Default%1").arg(n + 1) + QString::fromLatin1(kProfileFileExtension);
 }
 
+QStringList ModelFileNames()
+{
+    QStringList names{QString::fromLatin1(kModelIniFile)};
+    for (int n = 0; n < kProfiles; ++n)
+        names.append(ProfileFilePath(QString(), n));
+    return names;
+}
+
 std::optional<ProfileRecord> ReadProfileFile(const QString& path)
 {
     const auto bytes = ReadExactFile(path, ProfileRecord::kSize);

@@ -3,6 +3,7 @@
 #include "model/ProfileRecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -14,6 +15,8 @@ inline constexpr char kProfileFileExtension[] = ".J460";
 
 // "Default1.J460" .. "Default5.J460" in the configuration folder, for n 0..4.
 QString ProfileFilePath(const QString& configFolder, int n);
+// "config_J460.ini" and the five profile files' names.
+QStringList ModelFileNames();
 
 // A profile file is taken only whole: exactly one record with a good checksum.
 std::optional<ProfileRecord> ReadProfileFile(const QString& path);

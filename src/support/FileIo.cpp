@@ -1,6 +1,10 @@
 #include "support/FileIo.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+
+#include <unistd.h>
 
 namespace j460 {
 
@@ -54,6 +58,37 @@ bool StagedFile::Write(QByteArrayView bytes)
 bool StagedFile::Commit()
 {
     return file_.isOpen() && file_.commit();
+}
+
+namespace {
+
+// "<name>." and the six letters or digits a staged file's name ends with.
+bool IsStagedCopyOf(const QString& candidate, const QStringList& names)
+{
+    constexpr int kRandomPart = 6;
+    const QStringView tail = QStringView(candidate).right(kRandomPart + 1);
+    if (candidate.size() <= kRandomPart + 1 || tail.front() != u'.')
+        return false;
+    for (const QChar c : tail.mid(1)) {
+        if (c.unicode() > 0x7F || !c.isLetterOrNumber())
+            return false;
+    }
+    return names.contains(candidate.chopped(kRandomPart + 1));
+}
+
+} // namespace
+
+int RemoveStaleStagedFiles(const QString& folder, const QStringList& names, std::chrono::seconds minAge)
+{
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-minAge.count());
+    int removed = 0;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& entry : entries) {
+        if (IsStagedCopyOf(entry.fileName(), names) && entry.ownerId() == geteuid()
+            && entry.lastModified().toUTC() < staleBefore && QFile::remove(entry.filePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 bool WriteWholeFile(const QString& path, QByteArrayView bytes)

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QString>
+#include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 namespace j460 {
@@ -37,5 +39,13 @@ private:
 
 // Writes the file whole through a StagedFile. False when it could not be written.
 bool WriteWholeFile(const QString& path, QByteArrayView bytes);
+
+// A save killed between writing its staged file and the rename leaves a
+// complete "<name>.XXXXXX" beside the file. Removes those of the given names
+// from the folder: only regular files of this user, and only once they are
+// minAge old, so that a save another instance runs right now keeps its copy.
+// The number removed.
+int RemoveStaleStagedFiles(const QString& folder, const QStringList& names, std::chrono::seconds minAge);
+inline constexpr std::chrono::seconds kStagedFileMinAge{10};
 
 } // namespace j460

@@ -8,9 +8,11 @@
 #include "model/ProfileStore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -316,6 +318,26 @@ TEST_F(CtlRun, ADamagedMacroStoreIsKeptAsideAndSaidBeforeAnImportReplacesIt)
     EXPECT_TRUE(imported.err.contains(Config("macro.kol.damaged"))) << imported.err.toStdString();
     EXPECT_EQ(FileBytes(Config("macro.kol.damaged")), damaged);
     EXPECT_EQ(CtlJson({"macro", "list"}).array().size(), 1);
+}
+
+TEST_F(CtlRun, StaleStagedCopiesOfTheSettingsFilesAreRemovedAtStart)
+{
+    ASSERT_EQ(Ctl({"profile", "commit"}).status, 0) << "the settings folder exists";
+    const auto stage = [&](const char* name, int ageSeconds) {
+        QFile file(Config(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("staged") == 6 && file.flush());
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFileDevice::FileModificationTime);
+    };
+    stage("macro.kol.kIll3d", 60);
+    stage("Default2.J460.kIll3d", 60);
+    stage("config_J460.ini.n0wOn3", 0); // a save running beside this one
+    stage("mine.txt.kIll3d", 60);
+
+    ASSERT_EQ(Ctl({"macro", "list"}).status, 0);
+    EXPECT_FALSE(QFileInfo::exists(Config("macro.kol.kIll3d")));
+    EXPECT_FALSE(QFileInfo::exists(Config("Default2.J460.kIll3d")));
+    EXPECT_TRUE(QFileInfo::exists(Config("config_J460.ini.n0wOn3")));
+    EXPECT_TRUE(QFileInfo::exists(Config("mine.txt.kIll3d")));
 }
 
 TEST_F(CtlRun, TheTestImageIsFlashedAndTheKeyboardComesBackWithItsVersion)

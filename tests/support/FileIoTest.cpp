@@ -1,7 +1,9 @@
 #include "support/FileIo.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -62,4 +64,40 @@ TEST(FileIo, ReadsFilesUpToTheLimit)
     EXPECT_FALSE(ReadFileUpTo(path, 4));
     ASSERT_TRUE(WriteWholeFile(path, ""));
     EXPECT_EQ(ReadFileUpTo(path, 5), QByteArray());
+}
+
+TEST(FileIo, OnlyStaleStagedCopiesOfTheGivenNamesAreRemoved)
+{
+    QTemporaryDir dir;
+    const auto make = [&](const char* name, bool old) {
+        const QString path = dir.filePath(QLatin1String(name));
+        ASSERT_TRUE(WriteWholeFile(path, "bytes"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        if (old)
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    };
+    struct Case { const char* name; bool old; bool removed; };
+    const Case cases[] = {
+        {"macro.kol.Ab12cD", true, true},
+        {"Default3.J460.x9Y8z7", true, true},
+        {"macro.kol.Fresh1", false, false}, // another instance may be saving it now
+        {"macro.kol.damaged", true, false},
+        {"macro.kol.Ab12c", true, false},
+        {"macro.kol.Ab_2cD", true, false},
+        {"notes.txt.Ab12cD", true, false},
+        {"macro.kol", true, false},
+    };
+    for (const Case& c : cases)
+        make(c.name, c.old);
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("macro.kol.Ab12cD")), dir.filePath(QStringLiteral("macro.kol.Link12"))));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("macro.kol.Dir123")));
+
+    EXPECT_EQ(RemoveStaleStagedFiles(dir.path(), {QStringLiteral("macro.kol"), QStringLiteral("Default3.J460")},
+                                     kStagedFileMinAge),
+              2);
+    for (const Case& c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QLatin1String(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("macro.kol.Link12"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("macro.kol.Dir123"))).isDir());
 }

@@ -7,6 +7,8 @@
 #include "FlashCommand.h"
 
 #include "app/InstanceChannel.h"
+#include "app/ProgramShell.h"
+#include "support/FileIo.h"
 #include "support/Folders.h"
 #include "support/SystemHelpers.h"
 
@@ -228,6 +230,7 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     // The stores make the settings folder but not its parents, which a new account may lack.
     if (command->reach != Reach::ReadsFiles)
         QDir().mkpath(context.configFolder);
+    RemoveStaleStagedFiles(context.configFolder, SettingsFileNames(), kStagedFileMinAge);
     return command->run(context, operands);
 }
 
