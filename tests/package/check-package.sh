@@ -53,7 +53,14 @@ for size in 16x16 22x22 24x24 32x32 48x48 64x64 128x128 256x256; do
 done
 [[ -s $share/icons/hicolor/scalable/apps/j460-config.svg ]] || fail "no scalable icon"
 [[ -s $share/bash-completion/completions/j460ctl ]] || fail "no bash completion"
-[[ -s $root/usr/lib/udev/rules.d/60-j460-keyboard.rules ]] || fail "no udev rule"
+rule="$root/usr/lib/udev/rules.d/60-j460-keyboard.rules"
+[[ -s $rule ]] || fail "no udev rule"
+# Every rule that opens a node of the keyboard on USB names its vendor
+# interface: the ordinary keyboard interface carries the user's keystrokes.
+while IFS= read -r line; do
+    [[ $line == *'DEVPATH=="/devices/virtual/misc/uhid/*"'* || $line == *'ATTRS{bInterfaceNumber}=="01"'* ]] \
+        || fail "the udev rule opens more than the vendor interface: $line"
+done < <(grep -v '^#' "$rule" | grep 'uaccess')
 
 # The installed programs, with settings and runtime files of their own.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
