@@ -1,8 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "support/FileIo.h"
-
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdlib>
@@ -27,8 +26,10 @@ QString ScratchFolder()
 
 QString ScratchFile(const QString& name, const QByteArray& bytes)
 {
+    // Written in place: a staged save syncs to disk, thousands of times a second here.
     const QString path = ScratchFolder() + name;
-    if (!WriteWholeFile(path, bytes))
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         std::abort(); // a full disk would make every later input look harmless
     return path;
 }
