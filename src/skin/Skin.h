@@ -3,6 +3,7 @@
 #include "i18n/Language.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinImage.h"
+#include "skin/SkinPicture.h"
 
 #include <QFont>
 #include <QImage>
@@ -69,7 +70,9 @@ public:
     QWidget* Owner() const { return owner_; }
     TSkinImage* Image() const { return image_; }
     const QImage& Working() const { return working_; }
-    const QImage& NormalBitmap() const { return normal_; }
+    const QImage& NormalBitmap() const { return normal_.Whole(); }
+    // The bytes of the state pictures held (normal, over, down, disabled, hidden).
+    std::size_t StatePictureBytes() const;
     const QString& MaskPath() const { return maskPath_; }
     const QImage& Thumb(int index, bool disabled) const;
     ColorRef ThumbKey(int index, bool disabled) const;
@@ -154,10 +157,11 @@ private:
     void ApplyTransparentColor(const IniFile& ini);
     void LoadThumbs(const QString& skinFolder);
     void ReadControls(const IniFile& ini);
+    void KeepControlAreas();
     void AttachImage(TSkinImage* image, QPoint imagePos);
 
     // drawing
-    const QImage* LookBitmap(const TSkinButton& button, const SkinPart& part) const;
+    const SkinPicture* LookBitmap(const TSkinButton& button, const SkinPart& part) const;
     int CaptionLook(const TSkinButton& button, const SkinPart& part) const;
     void Draw(TSkinButton& button);
     void DrawBackground(TSkinButton& button);
@@ -216,11 +220,11 @@ private:
     void RestartLeaveTimer();
     SkinPart& PartOf(TSkinButton& button, SkinPartId id);
 
-    QImage normal_;
-    QImage over_;
-    QImage down_;
-    QImage disable_;
-    QImage hide_;
+    SkinPicture normal_;
+    SkinPicture over_;
+    SkinPicture down_;
+    SkinPicture disable_;
+    SkinPicture hide_;
     QImage colorMask_;
     SkinClickHandler onClick_;
     std::array<QImage, 2 * kThumbCount> thumbs_;
@@ -262,6 +266,9 @@ bool PlaceSkinWindow(TSkin& skin, const QRect& bounds, bool centre, ColorRef mas
 
 // The font a caption look draws with: points counted at 96 per inch, anti-aliased.
 QFont SkinLookFont(const QString& face, const SkinLook& look);
+
+// The area a control draws from the state pictures: its home rectangle with its slanted edges.
+SkinRect DrawnArea(const TSkinButton& button);
 
 // Index of the first entry equal to the text, or -1.
 int IndexOfName(const QString& text, const QStringList& names);

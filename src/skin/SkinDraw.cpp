@@ -83,15 +83,6 @@ ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
     return MakeColorRef(mix(RedOf(ink), RedOf(key)), mix(GreenOf(ink), GreenOf(key)), mix(BlueOf(ink), BlueOf(key)));
 }
 
-// The drawn area of a control, slanted edges included.
-SkinRect DrawnArea(const TSkinButton& button)
-{
-    SkinRect area = button.homeRect;
-    area.left += std::min(button.slantLeft, 0);
-    area.right += std::max(button.slantRight, 0);
-    return area;
-}
-
 QRect InnerTextRect(const TSkinButton& button, const SkinRect& textRect)
 {
     SkinRect inner = textRect;
@@ -110,6 +101,14 @@ int HorizontalAlignment(int alignment)
 }
 
 } // namespace
+
+SkinRect DrawnArea(const TSkinButton& button)
+{
+    SkinRect area = button.homeRect;
+    area.left += std::min(button.slantLeft, 0);
+    area.right += std::max(button.slantRight, 0);
+    return area;
+}
 
 QFont TSkin::LookFont(const SkinLook& look) const
 {
@@ -149,10 +148,10 @@ void TSkin::Redraw(TSkinButton& button)
     Refresh(false);
 }
 
-const QImage* TSkin::LookBitmap(const TSkinButton& button, const SkinPart& part) const
+const SkinPicture* TSkin::LookBitmap(const TSkinButton& button, const SkinPart& part) const
 {
     if (!button.visible)
-        return hide_.isNull() ? &normal_ : &hide_;
+        return hide_.IsNull() ? &normal_ : &hide_;
     if (button.checked)
         return &down_;
     if (IsUsable(button)) {
@@ -163,7 +162,7 @@ const QImage* TSkin::LookBitmap(const TSkinButton& button, const SkinPart& part)
         const bool plain = button.kind == SkinKind::CheckButton && button.noHoverLook;
         return plain ? &normal_ : &over_;
     }
-    return disable_.isNull() ? &normal_ : &disable_;
+    return disable_.IsNull() ? &normal_ : &disable_;
 }
 
 int TSkin::CaptionLook(const TSkinButton& button, const SkinPart& part) const
@@ -411,7 +410,7 @@ void TSkin::DrawExtraArea(TSkinButton& button)
         return;
     // Checked shows down; unusable or not hot normal; hot over, or down while pressed.
     const SkinPart& part = button.main;
-    const QImage* source = &normal_;
+    const SkinPicture* source = &normal_;
     if (button.checked || (IsUsable(button) && part.hot && part.pressed))
         source = &down_;
     else if (IsUsable(button) && part.hot)

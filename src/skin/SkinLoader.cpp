@@ -29,7 +29,7 @@ constexpr char kButtonPos[] = "BUTTONPOS";
 struct StatePicture
 {
     const char* key;
-    QImage TSkin::*bitmap;
+    SkinPicture TSkin::*bitmap;
 };
 
 // Each direction's thumb: enabled look, then disabled look.
@@ -136,23 +136,44 @@ SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, 
 bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
     static constexpr StatePicture kStates[] = {
-        {"Over", &TSkin::over_}, {"Down", &TSkin::down_}, {"Disable", &TSkin::disable_},
-        {"Hide", &TSkin::hide_}, {"ColorMask", &TSkin::colorMask_},
+        {"Over", &TSkin::over_}, {"Down", &TSkin::down_}, {"Disable", &TSkin::disable_}, {"Hide", &TSkin::hide_},
     };
     const auto load = [&](const char* key) {
         const QString value = ini.ReadString(kScreen, key, {});
         return value.isEmpty() ? QImage() : LoadSkinBitmap(baseFolder + DiskName(value), maxWidth, maxHeight);
     };
-    normal_ = load("Normal");
-    if (normal_.isNull())
+    normal_ = SkinPicture(load("Normal"));
+    if (normal_.IsNull())
         return false;
     ApplyTransparentColor(ini);
     const QString mask = ini.ReadString(kScreen, "Mask", {});
     if (!mask.isEmpty())
         maskPath_ = baseFolder + DiskName(mask);
     for (const StatePicture& state : kStates)
-        this->*state.bitmap = load(state.key);
+        this->*state.bitmap = SkinPicture(load(state.key));
+    colorMask_ = load("ColorMask");
     return true;
+}
+
+// Every control draws its states from inside its own area: the rest of
+// each state picture goes once the controls are known.
+void TSkin::KeepControlAreas()
+{
+    QRegion area;
+    for (const std::unique_ptr<TSkinButton>& button : buttons_)
+        area += DrawnArea(*button).ToQRect();
+    for (SkinPicture* picture : {&over_, &down_, &disable_, &hide_}) {
+        if (!picture->Whole().isNull())
+            *picture = SkinPicture(picture->Whole(), area);
+    }
+}
+
+std::size_t TSkin::StatePictureBytes() const
+{
+    std::size_t bytes = 0;
+    for (const SkinPicture* picture : {&normal_, &over_, &down_, &disable_, &hide_})
+        bytes += picture->ByteCount();
+    return bytes;
 }
 
 void TSkin::ApplyTransparentColor(const IniFile& ini)
@@ -202,7 +223,7 @@ void TSkin::ReadControls(const IniFile& ini)
             continue;
         const std::optional<ControlLine> line = ParseControlLine(entry.second.toUtf8());
         const std::optional<ControlGeometry> geometry =
-            line ? GeometryOfLine(*line, offsetX_, offsetY_, normal_.size()) : std::nullopt;
+            line ? GeometryOfLine(*line, offsetX_, offsetY_, normal_.Size()) : std::nullopt;
         if (!geometry) {
             qCDebug(lcSkin) << "control line skipped:" << entry.first << entry.second;
             continue;
@@ -216,7 +237,7 @@ void TSkin::ReadControls(const IniFile& ini)
         button->slantRight = geometry->slantRight;
         button->once = geometry->once;
         const SkinRect& r = geometry->rect;
-        const ColorRef centre = PixelColor(normal_, r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const ColorRef centre = PixelColor(normal_.Whole(), r.left + r.Width() / 2, r.top + r.Height() / 2);
         for (SkinLook& look : button->looks)
             look.colour = InvertColorRef(centre);
         buttons_.push_back(std::move(button));
@@ -262,7 +283,8 @@ std::unique_ptr<TSkin> LoadSkin(const SkinSource& source)
     skin->leaveTimer_->setInterval(100);
     QObject::connect(skin->leaveTimer_.get(), &QTimer::timeout, [raw = skin.get()] { raw->CheckMouseLeave(); });
     skin->ReadControls(ini);
-    skin->working_ = skin->normal_.copy();
+    skin->KeepControlAreas();
+    skin->working_ = skin->normal_.Whole().copy();
     const DefaultFont& font = SkinDefaultFont();
     skin->fontFace_ = font.face.isEmpty() ? QApplication::font().family() : font.face;
     skin->charset_ = font.charset;

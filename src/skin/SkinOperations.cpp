@@ -514,7 +514,7 @@ void TSkin::MakePicture(const QString& name, const QString& placeholder)
 void TSkin::ShowPicture(const QString& name, const QString& folder, const QString& file)
 {
     TSkinButton* button = Find(name);
-    if (!button || button->kind != SkinKind::Picture || normal_.isNull() || working_.isNull())
+    if (!button || button->kind != SkinKind::Picture || normal_.IsNull() || working_.isNull())
         return;
     const QString path = folder + file;
     if (path == button->picturePath)
@@ -567,8 +567,8 @@ void TSkin::ReplaceImages(const QString& name, const QString& folder, const QStr
                           const QString& over, const QString& down, const QString& disabled,
                           bool keepPosition)
 {
-    static constexpr QImage TSkin::*kLookBitmaps[kLookCount] = {&TSkin::normal_, &TSkin::over_,
-                                                                &TSkin::down_, &TSkin::disable_};
+    static constexpr SkinPicture TSkin::*kLookBitmaps[kLookCount] = {&TSkin::normal_, &TSkin::over_,
+                                                                     &TSkin::down_, &TSkin::disable_};
     TSkinButton* button = Find(name);
     if (!button)
         return;
@@ -580,12 +580,12 @@ void TSkin::ReplaceImages(const QString& name, const QString& folder, const QStr
         if (files[i].isEmpty() || path == button->imageFiles[i])
             continue;
         button->imageFiles[i] = path;
-        QImage& target = this->*kLookBitmaps[i];
-        const QImage image = target.isNull() ? QImage() : LoadSkinBitmap(path);
+        SkinPicture& target = this->*kLookBitmaps[i];
+        const QImage image = target.IsNull() ? QImage() : LoadSkinBitmap(path);
         if (image.isNull())
             continue;
         const SkinRect from = keepPosition ? at : SkinRect{0, 0, at.Width(), at.Height()};
-        CopyBlock(target, {at.left, at.top}, image, from);
+        target.Paste({at.left, at.top}, image, from);
         copied = true;
     }
     if (copied && button->visible)

@@ -2,10 +2,14 @@
 // places the program puts them, and with the looks the program relies on.
 #include "SkinFiles.h"
 
+#include "skin/Skin.h"
+#include "skin/SkinBitmap.h"
+
 #include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <algorithm>
 #include <optional>
@@ -62,6 +66,61 @@ TEST_P(SkinPictures, AreAllTheSizeOfNormal)
     }
     for (const ControlLine& control : skin.controls)
         EXPECT_TRUE(normal.rect().contains(control.rect)) << control.name.toStdString();
+}
+
+// The skin engine keeps its state pictures only where controls draw from
+// them: every control in every state must still show what the whole picture
+// shows in its place.
+TEST_P(SkinPictures, EveryControlShowsItsStatesAsTheWholePictures)
+{
+    const SkinFile file = Load(GetParam());
+    QWidget owner;
+    j460::SkinSource source;
+    source.skinFolder = BuiltSkins().path() + u'/';
+    source.iniName = QString::fromLatin1(GetParam());
+    source.owner = &owner;
+    using Apply = void (*)(j460::TSkin&, const QString&);
+    const std::pair<const char*, Apply> states[] = {
+        {"Down", [](j460::TSkin& s, const QString& name) { s.SetChecked(name, true); }},
+        {"Disable", [](j460::TSkin& s, const QString& name) { s.SetEnabled(name, false); }},
+        {"Hide", [](j460::TSkin& s, const QString& name) { s.SetDrawHidden(name, true), s.SetVisible(name, false); }},
+    };
+    for (const auto& [key, apply] : states) {
+        const QImage whole = j460::LoadSkinBitmap(file.PicturePath(key));
+        if (whole.isNull())
+            continue;
+        const std::unique_ptr<j460::TSkin> skin = j460::LoadSkin(source); // every control in its normal state
+        ASSERT_TRUE(skin);
+        for (int i = 0; i < skin->ButtonCount(); ++i) {
+            const j460::TSkinButton& control = skin->ButtonAt(i);
+            apply(*skin, control.name);
+            const j460::SkinRect& home = control.homeRect;
+            const QImage& drawn = skin->Working();
+            bool same = true;
+            for (int row = std::max(home.top, 0); row < std::min(home.bottom, drawn.height()); ++row) {
+                const int from = std::max(j460::SlantedLeftEdge(home, row, control.slantLeft), 0);
+                const int to = std::min(j460::SlantedRightEdge(home, row, control.slantRight), drawn.width());
+                same = same && (to <= from || std::equal(drawn.constScanLine(row) + 3 * from, drawn.constScanLine(row) + 3 * to,
+                                                         whole.constScanLine(row) + 3 * from));
+            }
+            EXPECT_TRUE(same) << key << " of " << control.name.toStdString();
+        }
+    }
+}
+
+// The performance page's controls cover a quarter of it: its five state
+// pictures take less room than two whole ones.
+TEST(SkinPictureMemory, StatePicturesAreKeptOnlyAroundTheControls)
+{
+    QWidget owner;
+    j460::SkinSource source;
+    source.skinFolder = BuiltSkins().path() + u'/';
+    source.iniName = QStringLiteral("J460/skin_performance.ini");
+    source.owner = &owner;
+    const std::unique_ptr<j460::TSkin> skin = j460::LoadSkin(source);
+    ASSERT_TRUE(skin);
+    const auto whole = static_cast<std::size_t>(skin->Working().sizeInBytes());
+    EXPECT_LT(skin->StatePictureBytes(), 2 * whole);
 }
 
 // A control that shows anything must show hover, press (or check) and
