@@ -3,8 +3,23 @@
 #include "device/DeviceTable.h"
 #include "support/SystemHelpers.h"
 
+#include <QLoggingCategory>
+
 namespace j460 {
+
+// Every hand-off of a light-sync record and every tick, with what each device
+// was given: for models that send nothing, the only record of it.
+Q_LOGGING_CATEGORY(lcLightSync, "j460.lightsync", QtWarningMsg)
+
 namespace {
+
+QString RecordText(const LightSyncRecord* record)
+{
+    return record ? QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(record->Bytes().data()),
+                                                   static_cast<qsizetype>(record->Bytes().size()))
+                                            .toHex())
+                  : QStringLiteral("none");
+}
 
 template <typename Action>
 void ForLightSyncDevices(const DeviceTable& devices, Action action)
@@ -20,12 +35,16 @@ void ForLightSyncDevices(const DeviceTable& devices, Action action)
 
 int SendLightSync(const DeviceTable& devices, const LightSyncRecord* record, int apply, int save, int group)
 {
+    qCDebug(lcLightSync).noquote() << "send record" << RecordText(record) << "apply" << apply << "save" << save
+                                   << "group" << group;
     ForLightSyncDevices(devices, [&](TClassDevice& device) {
         const auto groups = static_cast<std::uint32_t>(device.LightSyncGroups());
         const bool takesPart = group < 0 ? groups != 0 : (groups >> group) & 1;
         if (!takesPart)
             return;
-        if (!record || (groups & record->DeviceGroups()))
+        const bool follows = !record || (groups & record->DeviceGroups());
+        qCDebug(lcLightSync).noquote() << device.GetDisplayName() << (follows ? "applies" : "leaves light sync");
+        if (follows)
             device.ApplyLightSync(record ? std::span<const std::uint8_t>(record->Bytes())
                                          : std::span<const std::uint8_t>(),
                                   apply, save);
@@ -61,7 +80,8 @@ void TickTimer::RestartTickReports(int slot)
     const bool oneSlot = slot >= 0 && slot < devices_.DeviceCount();
     for (int s = oneSlot ? slot : 0; s < (oneSlot ? slot + 1 : devices_.DeviceCount()); ++s) {
         if (TClassDevice* device = devices_.DeviceAt(s))
-            device->WriteTickReport();
+            qCDebug(lcLightSync).noquote() << device->GetDisplayName() << "tick report"
+                                           << (device->WriteTickReport() ? "written" : "not written");
     }
     timer_.setInterval(kIntervalMs);
     RestartTimer(&timer_, false);

@@ -14,6 +14,11 @@ class LightSyncRecord : public ByteImage<48>
 {
 public:
     static constexpr int kSwatches = 9;
+    // The effects, in the order of their index.
+    enum EffectIndex : std::uint8_t { kAllLight = 0, kBreathe = 1, kColorfulCycle = 2, kLightTrails = 3 };
+    static constexpr int kEffectCount = 4;
+    static constexpr int kMaxLevel = 3; // brightness and speed
+    static constexpr int kDeviceGroups = 8;
 
     static LightSyncRecord Default();
 
@@ -31,6 +36,11 @@ public:
     void SetColour(std::uint32_t colour) { SetU32(8, colour); }
     std::uint32_t Swatch(int index) const { return U32(12 + 4 * static_cast<std::size_t>(index)); }
     void SetSwatch(int index, std::uint32_t colour) { SetU32(12 + 4 * static_cast<std::size_t>(index), colour); }
+
+    // One colour is shown only in single-colour mode, and "Colorful cycle" cycles its own.
+    bool AllowsColourChoice() const { return !Multicolour() && Effect() != kColorfulCycle; }
+    // Light that stays still has no speed.
+    bool SpeedApplies() const { return Multicolour() || Effect() != kAllLight; }
 
     std::uint16_t Checksum() const;
 };

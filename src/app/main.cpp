@@ -49,9 +49,10 @@ int Run(QApplication& application)
     TFormSetup formSetup(mainWindow, platform::MakeKeyCapture());
     mainWindow.SetAssignmentEditor(&formSetup);
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
-    TFormEdit formEdit(mainWindow);
+    TFormEdit formEdit(mainWindow, mainWindow);
     mainWindow.SetTextEntryEditor(&formEdit);
     mainWindow.SetProfileEditor(&formEdit);
+    mainWindow.SetLightSyncEditor(&formEdit);
     TFormUpdate formUpdate(mainWindow);
     mainWindow.SetUpdateWindow(&formUpdate);
     mainWindow.SetOtherWindows({&formSetup, &formHint, &formEdit, &formUpdate}, &formHint);

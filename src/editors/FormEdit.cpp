@@ -3,6 +3,7 @@
 #include "editors/FormEdit.h"
 
 #include "editors/FormEditHost.h"
+#include "editors/LightSyncControls.h"
 #include "skin/ActionDepth.h"
 #include "skin/ControlFactory.h"
 #include "skin/ControlPlacement.h"
@@ -35,8 +36,9 @@ const QStringList kClickControls = {QStringLiteral("browser"), QStringLiteral("O
 
 } // namespace
 
-TFormEdit::TFormEdit(FormEditHost& host, QWidget* parent)
-    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this))
+TFormEdit::TFormEdit(FormEditHost& host, LightSyncEditorHost& lightSyncHost, QWidget* parent)
+    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)), lightSyncHost_(lightSyncHost),
+      lightSync_(std::make_unique<LightSyncControls>(host, lightSyncHost, this))
 {
     SetDoubleBuffered(this, true);
     CreateFields();
@@ -147,6 +149,8 @@ void TFormEdit::showEvent(QShowEvent* event)
 void TFormEdit::OnClick(const TSkinButton* control)
 {
     if (!control || (callerTable_ && OnProfileClick(control->name)))
+        return;
+    if (lightSync_->OnClick(*control))
         return;
     switch (IndexOfName(control->name, kClickControls)) {
     case kBrowser: ChooseProgram(); break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editors/LightSyncEditor.h"
 #include "editors/ProfileEditor.h"
 #include "model/ProfileTable.h"
 #include "skin/Skin.h"
@@ -13,6 +14,8 @@ class QLineEdit;
 namespace j460 {
 
 class FormEditHost;
+class LightSyncControls;
+class LightSyncEditorHost;
 class TSkinImage;
 struct FileDialogRequest;
 
@@ -22,20 +25,25 @@ struct FileDialogRequest;
 // a stored entry: Enter stores a field there, Escape brings the stored text
 // back; while the window is in front, a left click outside a field acts as
 // Enter for it and a right click as Escape.
-class TFormEdit final : public SkinnedDialog, public TextEntryEditor, public ProfileEditor
+class TFormEdit final : public SkinnedDialog, public TextEntryEditor, public ProfileEditor,
+                        public LightSyncEditor
 {
 public:
     static constexpr int kMaxNameLength = 20;
     using TextEntryEditor::kResultCancel;
     using TextEntryEditor::kResultOk;
 
-    explicit TFormEdit(FormEditHost& host, QWidget* parent = nullptr);
+    TFormEdit(FormEditHost& host, LightSyncEditorHost& lightSyncHost, QWidget* parent = nullptr);
     ~TFormEdit() override;
 
     // TextEntryEditor
     int EditText(const QString& skinFile, const QString& name, const QString& text, const QString& title,
                  const QString& hint, const QString& hint1) override;
     QString EnteredText() const override;
+
+    // LightSyncEditor
+    int EditLightSync(const QString& skinFile, LightSyncRecord& record) override;
+    void RefreshLightSyncDevices(std::uint32_t groupsPresent, bool preview) override;
 
     // ProfileEditor
     int EditProfiles(const QString& skinFile, ProfileTable& table, const QRect& placement) override;
@@ -44,6 +52,7 @@ public:
     TSkin* Skin() const { return skin_.get(); }
     QLineEdit* NameEdit() const { return nameEdit_; }
     QLineEdit* PathEdit() const { return pathEdit_; }
+    LightSyncControls& LightSync() const { return *lightSync_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -86,6 +95,8 @@ private:
     QString storedPath_;
     ProfileTable* callerTable_ = nullptr; // while the profile manager is open
     ProfileTable working_;
+    LightSyncEditorHost& lightSyncHost_;
+    std::unique_ptr<LightSyncControls> lightSync_;
 };
 
 } // namespace j460

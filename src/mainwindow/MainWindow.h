@@ -3,6 +3,7 @@
 #include "app/ProgramShell.h"
 #include "device/DeviceViews.h"
 #include "editors/FormEditHost.h"
+#include "editors/LightSyncEditorHost.h"
 #include "editors/MacroEditorHost.h"
 #include "model/ProfileTable.h"
 #include "mainwindow/FileChooser.h"
@@ -34,6 +35,7 @@ class ControlFactory;
 class InstanceChannel;
 class KeyActions;
 class KeyboardPages;
+class LightSyncEditor;
 class ProfileEditor;
 class TFormHint;
 class TFormUpdate;
@@ -77,6 +79,7 @@ class TForm1 final : public QWidget,
                      public DeviceModelView,
                      public MacroEditorHost,
                      public FormEditHost,
+                     public LightSyncEditorHost,
                      public UpdateWindowHost
 {
 public:
@@ -97,6 +100,8 @@ public:
     TextEntryEditor* TextEditor() const { return textEditor_; }
     // The profile manager.
     void SetProfileEditor(ProfileEditor* editor) { profileEditor_ = editor; }
+    // The light-sync dialog.
+    void SetLightSyncEditor(LightSyncEditor* editor) { lightSyncEditor_ = editor; }
     // The window that counts due updates and runs them.
     void SetUpdateWindow(TFormUpdate* window) { updateWindow_ = window; }
 
@@ -166,6 +171,14 @@ public:
     MacroStore& Macros() override { return shell_.Macros(); }
     int ShowMessageBox(const QString& skinFile, const QString& message) override;
     QString ChooseFile(const FileDialogRequest& request) override { return setup_.chooseFile(request); }
+
+    // --- light sync: the dialog's previews and the groups it shows
+    int SendLightSync(const LightSyncRecord* record, int apply, int save, int group) override
+    {
+        return shell_.SendLightSync(record, apply, save, group);
+    }
+    std::uint32_t LightSyncGroupsPresent() const override { return shell_.LightSyncGroupsPresent(); }
+    void RefreshLightSyncDevices() override;
 
     // --- the private messages of the main window
     void OnPrivateMessage(const PrivateMessage& message);
@@ -245,6 +258,7 @@ private:
     void ModeSelectClicked();
     void UpdateToolClicked();
     void UpdateButtonClicked();
+    void LightSyncClicked();
     void OpenUpdateWindow(bool builtin);
     void CommitAll();
     using ClickAction = void (TForm1::*)();
@@ -296,6 +310,7 @@ private:
     ProfileEditor* profileEditor_ = nullptr;
     ProfileTable profileTable_; // what the profile manager edits, for the whole run
     TFormUpdate* updateWindow_ = nullptr;
+    LightSyncEditor* lightSyncEditor_ = nullptr;
     std::unique_ptr<KeyActions> keyActions_;
 };
 

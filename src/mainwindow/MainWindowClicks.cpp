@@ -40,7 +40,7 @@ const std::array<TForm1::ClickAction, 22> TForm1::kClickActions = {
     &TForm1::ResetClicked,          // "Reset"
     &TForm1::ImportClicked,         // "Import"
     &TForm1::ExportClicked,         // "Export"
-    nullptr,                        // "Light Sync": the light-sync dialog
+    &TForm1::LightSyncClicked,      // "Light Sync"
     &TForm1::UpdateButtonClicked,   // "Update Button"
     &TForm1::ModeSelectClicked,     // "Mode Select"
 };

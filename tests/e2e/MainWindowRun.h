@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace j460::test {
@@ -27,6 +28,7 @@ protected:
         tour_.emplace(*skins_);
         ASSERT_TRUE(tour_->FindMainWindow()) << "the window opens on the first connection and takes the focus";
         mainWindow_ = VisibleWindow();
+        knownWindows_ = ProgramWindows();
     }
 
     // What the program's environment_ needs besides ProgramRun's.
@@ -43,9 +45,37 @@ protected:
         ASSERT_TRUE(WaitUntil([&] { return TraceSince(beforeApply, "> output 08 64 0807"); })) << "Apply writes";
     }
 
+    // A window opened since it was last asked for, of the size when one is
+    // given: the file dialog's completer list comes and goes meanwhile.
+    QString NewWindow(QSize size = {})
+    {
+        const auto wanted = [&](const QString& id) {
+            return !knownWindows_.contains(id) && (size.isEmpty() || WindowArea(id).size() == size);
+        };
+        QString opened;
+        EXPECT_TRUE(WaitUntil([&] {
+            const QStringList windows = ProgramWindows();
+            const auto found = std::ranges::find_if(windows, wanted);
+            opened = found == windows.end() ? QString() : *found;
+            return !opened.isEmpty();
+        })) << "a window opens";
+        knownWindows_ << opened;
+        return opened;
+    }
+    SkinnedWindow Opened(SkinPart part) { return {*skins_, part, NewWindow(skins_->WindowSize(part))}; }
+
+    // Clicks a control that closes its window.
+    void ClickClosing(const SkinnedWindow& window, const char* control)
+    {
+        window.Click(control);
+        EXPECT_TRUE(WaitUntil([&] { return !ProgramWindows().contains(window.Id()); })) << control << " closes";
+        knownWindows_.removeAll(window.Id());
+    }
+
     std::optional<SkinMap> skins_;
     std::optional<ScreenTour> tour_;
     QString mainWindow_;
+    QStringList knownWindows_;
 };
 
 } // namespace j460::test

@@ -128,11 +128,29 @@ protected:
         return !Trace().mid(mark).filter(text).isEmpty();
     }
 
+    // The lines the program has logged so far.
+    const QStringList& Log()
+    {
+        unfinishedLine_ += QString::fromUtf8(program_.readAllStandardError());
+        const qsizetype end = unfinishedLine_.lastIndexOf(u'\n');
+        if (end >= 0) {
+            log_ += unfinishedLine_.left(end).split(u'\n', Qt::SkipEmptyParts);
+            unfinishedLine_.remove(0, end + 1);
+        }
+        return log_;
+    }
+    bool LogShows(const QString& line)
+    {
+        return WaitUntil([&] { return Log().contains(line); });
+    }
+
     QTemporaryDir folder_;
     QProcessEnvironment environment_;
     QProcess tray_;
     QProcess simulator_;
     QProcess program_;
+    QStringList log_;
+    QString unfinishedLine_;
 };
 
 } // namespace j460::test

@@ -71,7 +71,7 @@ const char* const kSkinFiles[] = {
     "skin_main.ini",          "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini",
     "J460/skin_keyboard.ini", "skin_macro_manager.ini",    "skin_update_hint.ini",    "skin_update_exe.ini",
     "skin_message.ini",       "skin_message_hint.ini",     "skin_lanuch_program.ini", "skin_send_string.ini",
-    "skin_shortcut.ini",      "skin_profile_manager.ini",
+    "skin_shortcut.ini",      "skin_synchronize.ini",      "skin_profile_manager.ini",
 };
 
 QHash<QString, QRect> ControlsOf(const QString& path, QPoint origin)
@@ -204,7 +204,8 @@ std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
     // Windows of their own.
     for (SkinPart part : {SkinPart::kMacroManager, SkinPart::kUpdateList, SkinPart::kUpdateProgress,
                           SkinPart::kQuestionBox, SkinPart::kNoticeBox, SkinPart::kLaunchProgram,
-                          SkinPart::kSendString, SkinPart::kShortcut, SkinPart::kProfileManager}) {
+                          SkinPart::kSendString, SkinPart::kShortcut, SkinPart::kSynchronize,
+                          SkinPart::kProfileManager}) {
         map.Controls(part) = ControlsOf(path(part), {});
         map.windowSizes_[static_cast<std::size_t>(part)] = PictureSize(path(part));
     }

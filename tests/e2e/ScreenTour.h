@@ -34,6 +34,7 @@ enum class SkinPart {
     kLaunchProgram,  // the entries of a macro key's program, text and key combination
     kSendString,
     kShortcut,
+    kSynchronize,    // the light-sync dialog
     kProfileManager,
     kCount
 };

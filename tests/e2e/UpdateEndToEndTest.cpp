@@ -30,42 +30,10 @@ class UpdateRun : public MainWindowRun
 protected:
     QStringList SimulatorArguments() const override { return {"--firmware", "0302"}; }
 
-    void SetUp() override
-    {
-        MainWindowRun::SetUp();
-        knownWindows_ = ProgramWindows();
-    }
     // The update window says what its download shows.
     void BeforeStart() override
     {
         environment_.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("j460.update.debug=true"));
-    }
-
-    // A window opened since it was last asked for, of the size when one is
-    // given: the file dialog's completer list comes and goes meanwhile.
-    QString NewWindow(QSize size = {})
-    {
-        const auto wanted = [&](const QString& id) {
-            return !knownWindows_.contains(id) && (size.isEmpty() || WindowArea(id).size() == size);
-        };
-        QString opened;
-        EXPECT_TRUE(WaitUntil([&] {
-            const QStringList windows = ProgramWindows();
-            const auto found = std::ranges::find_if(windows, wanted);
-            opened = found == windows.end() ? QString() : *found;
-            return !opened.isEmpty();
-        })) << "a window opens";
-        knownWindows_ << opened;
-        return opened;
-    }
-    SkinnedWindow Opened(SkinPart part) { return {*skins_, part, NewWindow(skins_->WindowSize(part))}; }
-
-    // Clicks a control that closes its window.
-    void ClickClosing(const SkinnedWindow& window, const char* control)
-    {
-        window.Click(control);
-        EXPECT_TRUE(WaitUntil([&] { return !ProgramWindows().contains(window.Id()); })) << control << " closes";
-        knownWindows_.removeAll(window.Id());
     }
 
     // "Update Button" in its enabled look: its caption is yellow.
@@ -84,21 +52,6 @@ protected:
         return yellow > 20;
     }
 
-    // The lines the program has logged so far.
-    const QStringList& Log()
-    {
-        unfinishedLine_ += QString::fromUtf8(program_.readAllStandardError());
-        const qsizetype end = unfinishedLine_.lastIndexOf(u'\n');
-        if (end >= 0) {
-            log_ += unfinishedLine_.left(end).split(u'\n', Qt::SkipEmptyParts);
-            unfinishedLine_.remove(0, end + 1);
-        }
-        return log_;
-    }
-    bool LogShows(const QString& line)
-    {
-        return WaitUntil([&] { return Log().contains(line); });
-    }
     // The last state the next download showed, once it has ended.
     QString DownloadOutcome()
     {
@@ -137,9 +90,6 @@ protected:
         return update;
     }
 
-    QStringList knownWindows_;
-    QStringList log_;
-    QString unfinishedLine_;
     qsizetype downloadsSeen_ = 0; // log lines up to the end of the last download taken
 };
 

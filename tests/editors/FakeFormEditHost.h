@@ -1,9 +1,11 @@
 #pragma once
 
-// The program around the profile and entry window: English texts, the built
-// skins, a file dialog that answers as the test says, and profiles behind the
-// profile manager's table.
+// The program around the profile, entry and light-sync window: English texts,
+// the built skins, a file dialog that answers as the test says, profiles
+// behind the profile manager's table, and devices that record light-sync records.
+#include "app/LightSyncData.h"
 #include "editors/FormEditHost.h"
+#include "editors/LightSyncEditorHost.h"
 #include "i18n/TextTables.h"
 #include "model/ProfileTable.h"
 #include "skin/ControlFactory.h"
@@ -12,11 +14,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 namespace j460::test {
 
-class FakeFormEditHost final : public FormEditHost
+class FakeFormEditHost final : public FormEditHost, public LightSyncEditorHost
 {
 public:
     FakeFormEditHost() : controls_(&mainWindow_) {}
@@ -53,6 +56,12 @@ public:
         profiles.SetProgramPath(profile, QStringLiteral("/games/imported"));
     }
     void ExportProfile(int profile) override { requests << QStringLiteral("export %1").arg(profile); }
+    int SendLightSync(const LightSyncRecord* record, int apply, int save, int group) override
+    {
+        lightSyncSends.push_back({record ? std::optional<LightSyncRecord>(*record) : std::nullopt, apply, save, group});
+        return 1;
+    }
+    std::uint32_t LightSyncGroupsPresent() const override { return groupsPresent; }
     void SuspendProfileSwitching(bool suspend) override
     {
         requests << (suspend ? QStringLiteral("suspend") : QStringLiteral("resume"));
@@ -63,6 +72,13 @@ public:
     ProfileTable* callerTable = nullptr;
     ProfileTable profiles;
     QStringList requests;
+    struct LightSyncSend
+    {
+        std::optional<LightSyncRecord> record; // none: the devices leave light sync
+        int apply, save, group;
+    };
+    std::vector<LightSyncSend> lightSyncSends;
+    std::uint32_t groupsPresent = 1;
 
 private:
     QWidget mainWindow_;

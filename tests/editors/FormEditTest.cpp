@@ -65,7 +65,7 @@ protected:
     }
 
     FakeFormEditHost host;
-    TFormEdit form{host};
+    TFormEdit form{host, host};
     unsigned depthWhileShown = 0;
 };
 
