@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace j460 {
 namespace {
 
@@ -153,7 +155,9 @@ void ProgramShell::SetAutoSwitch(bool on, bool remember)
 {
     if (remember)
         autoSwitchWish_ = on;
-    autoSwitchActive_ = on && autoSwitchWish_;
+    else
+        autoSwitchSuspensions_ = std::max(0, autoSwitchSuspensions_ + (on ? -1 : 1));
+    autoSwitchActive_ = autoSwitchWish_ && autoSwitchSuspensions_ == 0;
     if (autoSwitchActive_)
         StartWindowWatcher();
     if (windowWatcher_)

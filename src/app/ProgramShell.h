@@ -103,7 +103,11 @@ public:
     std::uint32_t LightSyncGroupsPresent() const;
     void RestartTickReports(int slot);
 
-    // Automatic profile switching: the wish, and whether it is on now. While
+    // Automatic profile switching: the wish, and whether it is on now. Off
+    // without remembering suspends it, on without remembering resumes it:
+    // each window that suspends it (profile manager, light sync, update,
+    // a locked main window) counts, so one closing does not resume it while
+    // another is still open. While
     // it is on, a new window of a program bound to a profile selects that
     // profile, through the table view, for every slot and profile bound to it.
     void SetAutoSwitch(bool on, bool remember);
@@ -152,6 +156,7 @@ private:
     bool demoMode_ = false;
     bool showOnFirstConnection_ = true;
     bool autoSwitchWish_ = false;
+    int autoSwitchSuspensions_ = 0;
     bool autoSwitchActive_ = false;
 
     // Freed in reverse: the tick timer and the controller's events go before

@@ -99,10 +99,10 @@ TEST(MainWindowMessages, AMessageWithoutAHandlerIsLoggedOnceWithItsNumber)
     DebugLines log;
     DebugLines::Lines().clear();
     for (int i = 0; i < 3; ++i)
-        rig->window->OnPrivateMessage({MSG_SELECT_PROFILE, 2, 0});
+        rig->window->OnPrivateMessage({0x0473, 2, 0});
     rig->window->OnPrivateMessage({0x0500, 0, 0});
     ASSERT_EQ(DebugLines::Lines().size(), 2);
-    EXPECT_TRUE(DebugLines::Lines()[0].contains(QStringLiteral("0x0470")));
+    EXPECT_TRUE(DebugLines::Lines()[0].contains(QStringLiteral("0x0473")));
     EXPECT_TRUE(DebugLines::Lines()[1].contains(QStringLiteral("0x0500")));
 }
 

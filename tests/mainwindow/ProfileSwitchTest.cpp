@@ -182,6 +182,18 @@ TEST_F(ProfileSwitchTest, AFileThatIsNoProfileIsSaidAndChangesNothing)
     EXPECT_EQ(Device().GetProfileRecord(0, nullptr)->Name(), nameBefore);
 }
 
+// The update window locks the main window during a download; the unlock must
+// not resume switching while the window that suspended it is still open.
+TEST_F(ProfileSwitchTest, SwitchingResumesOnlyWhenEveryWindowThatSuspendedItHasClosed)
+{
+    rig.window->SuspendProfileSwitching(true);
+    rig.window->EnableUi(false);
+    rig.window->EnableUi(true);
+    EXPECT_FALSE(watching);
+    rig.window->SuspendProfileSwitching(false);
+    EXPECT_TRUE(watching);
+}
+
 class SelectProfileMessageTest : public ProfileSwitchTest
 {
 protected:
