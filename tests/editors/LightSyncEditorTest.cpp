@@ -324,5 +324,22 @@ TEST_F(LightSyncEditorTest, DeviceIconsPreviewToTheirGroupAndFollowDevicesComing
     EXPECT_EQ(record.DeviceGroups(), 0x3u);
 }
 
+TEST_F(LightSyncEditorTest, ARecordWithValuesOutOfRangeOpensAndIsSavedAsItCame)
+{
+    LightSyncRecord record = LightSyncRecord::Default();
+    for (const std::size_t offset : {0, 1, 2, 3}) // effect, mode, brightness, speed
+        record.Bytes()[offset] = 0xF7;
+    record.SetColour(0xFF123456);
+    const LightSyncRecord before = record;
+    QString effect = QStringLiteral("unset");
+    EXPECT_EQ(Edit(record, [&] {
+                  effect = Caption("Light Effect Select");
+                  Click("Ok");
+              }),
+              1);
+    EXPECT_EQ(effect, QString()) << "no effect of the menu";
+    EXPECT_EQ(record, before);
+}
+
 } // namespace
 } // namespace j460::test
