@@ -63,9 +63,9 @@ public:
         if (on == watching_)
             return;
         watching_ = on;
-        seen_.clear();
         XSelectInput(display_.get(), DefaultRootWindow(display_.get()), on ? SubstructureNotifyMask : NoEventMask);
         XSync(display_.get(), True); // nothing from an earlier watch
+        seen_ = on ? TopLevelWindows() : std::set<Window>();
         notifier_.setEnabled(on);
     }
 
@@ -97,6 +97,21 @@ private:
         const QStringList paths = ProgramPathsOfProcess(pid);
         if (!paths.isEmpty())
             ReportNewWindow(paths);
+    }
+
+    // Windows that exist when the watch starts are not new: restoring one switches nothing.
+    std::set<Window> TopLevelWindows()
+    {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        std::set<Window> windows;
+        if (XQueryTree(display_.get(), DefaultRootWindow(display_.get()), &root, &parent, &children, &count))
+            windows.insert(children, children + count);
+        if (children)
+            XFree(children);
+        return windows;
     }
 
     Window ProgramWindow(Window window, int depth)
