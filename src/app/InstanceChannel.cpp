@@ -4,14 +4,19 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace j460 {
 namespace {
+
+Q_LOGGING_CATEGORY(lcInstance, "j460.window", QtWarningMsg)
 
 // Requests: "FIND", or "POST" with number, wParam and lParam. Answers: the
 // process id (-1 while not findable), or 1 for a message taken, 0 refused.
@@ -28,15 +33,31 @@ QByteArray Request(const char* kind, const PrivateMessage& message = {})
     return bytes;
 }
 
-// Only a process of this user may talk to the instance.
-bool PeerIsThisUser(const QLocalSocket* socket)
+// The process at the other end of the socket, as the kernel knows it.
+std::optional<ucred> PeerCredentials(const QLocalSocket& socket)
 {
     ucred credentials{};
     socklen_t length = sizeof credentials;
-    const int fd = static_cast<int>(socket->socketDescriptor());
+    const int fd = static_cast<int>(socket.socketDescriptor());
     if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    return credentials.uid == getuid();
+        return std::nullopt;
+    return credentials;
+}
+
+// Only a process of this user may talk to the instance, and be talked to.
+bool PeerIsThisUser(const QLocalSocket& socket)
+{
+    const auto credentials = PeerCredentials(socket);
+    return credentials && credentials->uid == getuid();
+}
+
+// A folder only this user can enter: a real directory (no link), owned by
+// the user, with no rights for anyone else.
+bool IsPrivateFolder(const QString& folder)
+{
+    struct stat info{};
+    return lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 QByteArray Number(qint64 value)
@@ -48,14 +69,30 @@ QByteArray Number(qint64 value)
 
 } // namespace
 
+std::optional<QString> PrivateRuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
+        return runtime;
+    // mkdir never follows a link and fails on anything already there, which
+    // is then taken only when it is this user's private folder.
+    const QString folder = QDir::tempPath() + QStringLiteral("/j460-config-%1").arg(getuid());
+    mkdir(QFile::encodeName(folder).constData(), S_IRWXU);
+    if (IsPrivateFolder(folder))
+        return folder;
+    qCWarning(lcInstance) << "no private folder for the instance socket:" << folder
+                          << "belongs to another user or is open to others";
+    return std::nullopt;
+}
+
 QString InstanceSocketPath(const QString& instanceName)
 {
+    const auto folder = PrivateRuntimeFolder();
+    if (!folder)
+        return {};
     const QByteArray digest = QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     const QString name = QStringLiteral("j460-%1-%2.sock").arg(QString::fromLatin1(digest)).arg(getuid());
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists())
-        folder = QDir::tempPath();
-    return folder + u'/' + name;
+    return *folder + u'/' + name;
 }
 
 InstanceChannel::InstanceChannel(const QString& instanceName, QObject* parent)
@@ -74,6 +111,8 @@ bool InstanceChannel::Claim()
 {
     if (IsOwner())
         return true;
+    if (socketPath_.isEmpty())
+        return false;
     QLocalSocket probe;
     probe.connectToServer(socketPath_);
     if (probe.waitForConnected(1000))
@@ -94,7 +133,7 @@ void InstanceChannel::AcceptConnections()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        if (!PeerIsThisUser(socket)) {
+        if (!PeerIsThisUser(*socket)) {
             socket->abort();
             continue;
         }
@@ -135,12 +174,20 @@ void InstanceChannel::ReadRequest(QLocalSocket* socket)
     socket->flush();
 }
 
-std::optional<QByteArray> InstanceChannel::Exchange(const QByteArray& request, int timeoutMs) const
+std::optional<InstanceChannel::Answer> InstanceChannel::Exchange(const QByteArray& request, int timeoutMs) const
 {
+    if (socketPath_.isEmpty())
+        return std::nullopt;
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(timeoutMs))
         return std::nullopt;
+    // Nothing a server of another user says is trusted, nor sent to it.
+    const auto server = PeerCredentials(socket);
+    if (!server || server->uid != getuid()) {
+        qCWarning(lcInstance) << "the instance socket is served by another user; it is ignored";
+        return std::nullopt;
+    }
     socket.write(request);
     if (!socket.waitForBytesWritten(timeoutMs))
         return std::nullopt;
@@ -148,19 +195,22 @@ std::optional<QByteArray> InstanceChannel::Exchange(const QByteArray& request, i
         if (!socket.waitForReadyRead(timeoutMs))
             return std::nullopt;
     }
-    return socket.read(8);
+    qint64 value = 0;
+    QDataStream(socket.read(8)) >> value;
+    return Answer{value, server->pid};
 }
 
+// The process id said must be the one the kernel names for the server.
 std::optional<qint64> InstanceChannel::FindRunningInstance(int timeoutMs) const
 {
     const auto answer = Exchange(Request(kFind), timeoutMs);
-    if (!answer)
+    if (!answer || answer->value <= 0)
         return std::nullopt;
-    qint64 pid = -1;
-    QDataStream(*answer) >> pid;
-    if (pid <= 0)
+    if (answer->value != answer->serverPid) {
+        qCWarning(lcInstance) << "the instance socket's server names another process; it is ignored";
         return std::nullopt;
-    return pid;
+    }
+    return answer->value;
 }
 
 InstanceChannel::Delivery InstanceChannel::SendMessage(const PrivateMessage& message, int timeoutMs) const
@@ -168,9 +218,7 @@ InstanceChannel::Delivery InstanceChannel::SendMessage(const PrivateMessage& mes
     const auto answer = Exchange(Request(kPost, message), timeoutMs);
     if (!answer)
         return Delivery::Lost;
-    qint64 taken = 0;
-    QDataStream(*answer) >> taken;
-    return taken == 1 ? Delivery::Taken : Delivery::Refused;
+    return answer->value == 1 ? Delivery::Taken : Delivery::Refused;
 }
 
 } // namespace j460

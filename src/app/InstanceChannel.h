@@ -53,7 +53,13 @@ signals:
 private:
     void AcceptConnections();
     void ReadRequest(QLocalSocket* socket);
-    std::optional<QByteArray> Exchange(const QByteArray& request, int timeoutMs) const;
+    // The server's 64-bit answer and its process id as the kernel gives it.
+    struct Answer
+    {
+        qint64 value = 0;
+        qint64 serverPid = 0;
+    };
+    std::optional<Answer> Exchange(const QByteArray& request, int timeoutMs) const;
 
     QString socketPath_;
     std::unique_ptr<QLocalServer> server_;
@@ -61,8 +67,14 @@ private:
     std::function<bool()> busy_;
 };
 
-// The socket path for an instance name: in the user's runtime folder when
-// there is one, named from the name and the user id.
+// A folder for the user's sockets that no other user can enter: the
+// runtime folder ($XDG_RUNTIME_DIR) when it is private, else
+// "<temp>/j460-config-<uid>", made with mode 0700. One that belongs to
+// another user, is a link or is open to others is refused: nothing then.
+std::optional<QString> PrivateRuntimeFolder();
+
+// The socket path for an instance name: in the private folder, named from
+// the name and the user id; empty without a private folder.
 QString InstanceSocketPath(const QString& instanceName);
 
 inline constexpr char kInstanceName[] = "Vaskorin J460-VXR Semaphore";

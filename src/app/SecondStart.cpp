@@ -3,6 +3,8 @@
 #include "app/InstanceChannel.h"
 #include "support/SystemHelpers.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QThread>
 
 namespace j460 {
@@ -19,8 +21,10 @@ PrivateMessage WithMarker(unsigned number, std::uint16_t code)
 } // namespace
 
 SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
-                                            int closeTimeoutMs)
+                                            int closeTimeoutMs, QString programName)
 {
+    if (programName.isEmpty())
+        programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
     const auto pid = channel.FindRunningInstance();
     if (!pid)
         return SecondStartResult::NoneFound;
@@ -38,6 +42,8 @@ SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, cons
         return SecondStartResult::Refused;
     if (!KolWindow_IsProcessExist(process, closeTimeoutMs))
         return SecondStartResult::Closed;
+    if (!process.RunsOwnProgram(programName))
+        return SecondStartResult::Foreign;
     TerminateWindowProcess(process);
     return SecondStartResult::Terminated;
 }

@@ -12,13 +12,16 @@ enum class SecondStartResult {
     Closed,     // asked to quit, and it did
     Terminated, // asked to quit, and ended by force after the time-out
     Refused,    // it takes no requests now (it is writing the keyboard's firmware)
+    Foreign,    // asked to quit, it still runs, and it is not this user's program: never signalled
 };
 
 // What a second start does instead of starting: the running instance shows
 // its window, or with "Destroy" is asked to quit (deleting its settings with
-// "DestroyDelete") and ended when it still runs after closeTimeoutMs. An
-// instance that refuses the request is left alone.
+// "DestroyDelete") and ended when it still runs after closeTimeoutMs, but
+// only when it is this user's process of the program named programName
+// (empty: this process's own program). An instance that refuses the request
+// is left alone.
 SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
-                                            int closeTimeoutMs = 15000);
+                                            int closeTimeoutMs = 15000, QString programName = {});
 
 } // namespace j460

@@ -135,6 +135,10 @@ bool TForm1::HandOverOrClaim()
     instance_ = std::make_unique<InstanceChannel>(setup_.instanceName);
     if (!options.destroy && instance_->Claim())
         return true;
+    // No private folder for the channel (another user took its name): the
+    // program starts without one rather than not at all.
+    if (!options.destroy && instance_->SocketPath().isEmpty())
+        return true;
     const SecondStartResult result = HandOverToRunningInstance(*instance_, options);
     qCDebug(lcWindow) << "second start:" << static_cast<int>(result);
     if (result == SecondStartResult::Refused)

@@ -1,11 +1,15 @@
 #include "platform/Process.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <utility>
 
 #include <poll.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -54,6 +58,23 @@ ProcessHandle ProcessHandle::Open(pid_t pid)
     if (fd < 0)
         return {};
     return ProcessHandle(fd, pid);
+}
+
+// Checked after the handle was opened: the handle stays on this process even
+// when it ends and its number is taken by another.
+bool ProcessHandle::RunsOwnProgram(const QString& programName) const
+{
+    if (IsNone())
+        return false;
+    const QString entry = QStringLiteral("/proc/%1").arg(pid_);
+    struct stat info{};
+    if (stat(QFile::encodeName(entry).constData(), &info) != 0 || info.st_uid != getuid())
+        return false;
+    QString executable = QFile::symLinkTarget(entry + QStringLiteral("/exe"));
+    const QLatin1String replaced(" (deleted)"); // the file was updated while it runs
+    if (executable.endsWith(replaced))
+        executable.chop(replaced.size());
+    return !executable.isEmpty() && QFileInfo(executable).fileName() == programName;
 }
 
 ProcessHandle::WaitResult ProcessHandle::Wait(int timeoutMs, QString* error) const

@@ -32,6 +32,10 @@ public:
     // within graceMs; true once it has ended.
     bool Terminate(int graceMs) const;
 
+    // The process belongs to this user and runs the program of that file
+    // name (as /proc shows its executable); false when it cannot be told.
+    bool RunsOwnProgram(const QString& programName) const;
+
 private:
     ProcessHandle(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
 

@@ -1,11 +1,16 @@
 #include "app/InstanceChannel.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <future>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,42 @@ TEST_F(InstanceChannelTest, AStaleSocketIsTakenOverAndNobodyIsFoundWithoutAnInst
     }
     EXPECT_TRUE(lone.Claim());
     EXPECT_TRUE(lone.IsOwner());
+}
+
+// Without a private runtime folder the socket goes to a folder of the user's
+// own in the temporary folder, never to one another user made or can enter.
+TEST(InstanceFolder, IsPrivateOrRefused)
+{
+    QTemporaryDir temp;
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    const QString own = temp.filePath(QStringLiteral("j460-config-%1").arg(getuid()));
+    const auto mode = [](const QString& path) {
+        struct stat info{};
+        lstat(QFile::encodeName(path).constData(), &info);
+        return info.st_mode & 07777;
+    };
+
+    QTemporaryDir sharedRuntime;
+    chmod(QFile::encodeName(sharedRuntime.path()).constData(), 0755);
+    for (const QString& runtime : {QString(), sharedRuntime.path(), temp.filePath(QStringLiteral("missing"))}) {
+        qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
+        EXPECT_EQ(PrivateRuntimeFolder(), own) << runtime.toStdString();
+        EXPECT_EQ(mode(own), 0700u);
+    }
+    qunsetenv("XDG_RUNTIME_DIR");
+    EXPECT_TRUE(InstanceSocketPath(QString::fromLatin1(kInstanceName)).startsWith(own + u'/'));
+
+    chmod(QFile::encodeName(own).constData(), 0755);
+    EXPECT_FALSE(PrivateRuntimeFolder()) << "open to others";
+    ASSERT_TRUE(QDir(own).removeRecursively());
+    ASSERT_TRUE(QFile::link(temp.path(), own));
+    EXPECT_FALSE(PrivateRuntimeFolder()) << "a link, maybe to someone else's folder";
+    EXPECT_TRUE(InstanceSocketPath(QString::fromLatin1(kInstanceName)).isEmpty());
+    InstanceChannel channel(QString::fromLatin1(kInstanceName));
+    EXPECT_FALSE(channel.Claim());
+    EXPECT_FALSE(channel.FindRunningInstance());
+    qputenv("TMPDIR", savedTemp);
 }
 
 } // namespace

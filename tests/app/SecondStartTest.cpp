@@ -2,8 +2,15 @@
 #include "app/InstanceChannel.h"
 #include "app/SecondStart.h"
 
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +38,11 @@ TEST(ParseCommandLine, TakesWholeCaseSensitiveWords)
     EXPECT_TRUE(ParseCommandLine({QStringLiteral("Hide"), QStringLiteral("-h")}).help);
     EXPECT_TRUE(ParseCommandLine({QStringLiteral("--version")}).version);
     EXPECT_FALSE(ParseCommandLine({QStringLiteral("Help")}).help);
+}
+
+QString PeerName()
+{
+    return QFileInfo(QStringLiteral(J460_INSTANCE_PEER)).fileName();
 }
 
 // A first instance in its own process.
@@ -106,10 +118,50 @@ TEST_F(SecondStartTest, ABusyInstanceRefusesAndIsLeftAlone)
 TEST_F(SecondStartTest, AnInstanceThatDoesNotQuitIsEnded)
 {
     StartPeer({QStringLiteral("ignore-close")});
-    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy")}), 300),
+    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy")}), 300, PeerName()),
               SecondStartResult::Terminated);
     EXPECT_TRUE(peer.waitForFinished(5000));
     EXPECT_EQ(peer.exitStatus(), QProcess::CrashExit);
+}
+
+TEST_F(SecondStartTest, AnInstanceOfAnotherProgramIsNeverSignalled)
+{
+    StartPeer({QStringLiteral("ignore-close")});
+    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy")}), 300,
+                                        QStringLiteral("j460-config")),
+              SecondStartResult::Foreign);
+    EXPECT_FALSE(peer.waitForFinished(500)) << "it goes on running";
+}
+
+// A server that names another process than its own: nothing it says is
+// trusted, and the process it names is not signalled.
+TEST_F(SecondStartTest, AServerNamingAnotherProcessIsIgnored)
+{
+    QProcess sleeper;
+    sleeper.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+    ASSERT_TRUE(sleeper.waitForStarted());
+    QLocalServer liar;
+    ASSERT_TRUE(liar.listen(channel->SocketPath()));
+    QObject::connect(&liar, &QLocalServer::newConnection, [&] {
+        QLocalSocket* socket = liar.nextPendingConnection();
+        QObject::connect(socket, &QLocalSocket::readyRead, [&, socket] {
+            QByteArray answer;
+            QDataStream(&answer, QIODevice::WriteOnly) << qint64(sleeper.processId());
+            socket->write(answer);
+            socket->flush();
+        });
+    });
+
+    auto result = std::async(std::launch::async, [&] {
+        return HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy")}), 300,
+                                         QStringLiteral("sleep"));
+    });
+    while (result.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(result.get(), SecondStartResult::NoneFound);
+    EXPECT_FALSE(sleeper.waitForFinished(300)) << "not signalled";
+    sleeper.kill();
+    sleeper.waitForFinished();
 }
 
 } // namespace
