@@ -1,5 +1,6 @@
 // Input reports as the keyboard sends them to the model, one after another,
-// with the model's answers to the emulated keyboard run in between.
+// with the model's answers to the emulated keyboard run in between and the
+// timers they started fired at the end.
 #include "FuzzSupport.h"
 
 #include "device/KeyboardRig.h"
@@ -27,5 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         device.ParseInputReport(sim::kCommandReportId, report + 1, kReportBytes - 1);
         rig.Settle();
     }
+    // What the reports asked for: the resync after a change on the keyboard,
+    // and a live change after a settings report.
+    rig.host.FireTimers(200);
+    rig.host.FireTimers(100);
+    rig.Settle();
     return 0;
 }
