@@ -214,7 +214,8 @@ void TFormEdit::OnFieldKey(QLineEdit* field, int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         StoreField(field);
-    } else if (key == Qt::Key_Escape) {
+    } else if (key == Qt::Key_Escape && field->text() != StoredText(field)) {
+        // Escape undoes the typing; with nothing to undo it closes the window, as Escape does.
         ShowStored(field);
         SetEscapeTaken(true);
     }

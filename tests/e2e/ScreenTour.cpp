@@ -57,6 +57,11 @@ constexpr int kFileDialogLines = 3;
 // The macro windows: their title, captions, options and buttons.
 constexpr int kMacroManagerLines = 14;
 constexpr int kSelectMacroLines = 7;
+// Title, list and item headings, five profiles, the field captions, the buttons.
+constexpr int kProfileManagerLines = 8;
+// Title, effect, speed and brightness captions, colour captions, the buttons.
+constexpr int kLightSyncLines = 6;
+constexpr int kUpdateWindowLines = 3;
 
 // The program's menus and dialogs are larger; its one-line tool tips, which
 // come and go with the pointer, are lower.
@@ -259,6 +264,10 @@ const std::vector<Screen>& TourScreens()
         {"13-tray-menu", {RightClickTrayIcon(Menu(3))}},
         MacroManagerScreen(),
         FromAssignMacroMenu("15-select-macro", "Return", Window(kSelectMacroLines), true),
+        {"16-profile-manager", {Click(kMain, "Profile Management", Window(kProfileManagerLines))}},
+        {"17-light-sync", {Click(kMain, "Light Sync", Window(kLightSyncLines))}},
+        // Nothing is due: the page that flashes a chosen HEX file.
+        {"18-update-window", {Click(kMain, "Update Tool", Window(kUpdateWindowLines))}},
     };
     return screens;
 }

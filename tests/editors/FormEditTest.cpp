@@ -158,8 +158,11 @@ TEST_F(FormEditTest, EscapeAndARightClickBesideTheFieldUndoTypingSinceTheLastEnt
         QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, QPoint(5, 5));
         seen << field->text();
         seen << (window.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        QTest::keyClick(field, Qt::Key_Escape); // nothing left to undo
+        seen << (window.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
     });
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("start"), QStringLiteral("start now"), QStringLiteral("open")}));
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("start"), QStringLiteral("start now"), QStringLiteral("open"),
+                                 QStringLiteral("closed")}));
 }
 
 TEST_F(FormEditTest, BrowserOffersProgramsAndLaunchersFromTheCurrentFileAndTakesTheChoice)
@@ -169,7 +172,6 @@ TEST_F(FormEditTest, BrowserOffersProgramsAndLaunchersFromTheCurrentFileAndTakes
     EditText(kLaunchSkin, QStringLiteral("/opt/games/run"), [&](TFormEdit& window) {
         ClickSkinControl(*window.Skin(), QStringLiteral("browser"));
         shown = window.PathEdit()->text();
-        QTest::keyClick(window.PathEdit(), Qt::Key_Escape); // the choice is stored: nothing to undo
         ClickSkinControl(*window.Skin(), QStringLiteral("Ok"));
     });
     ASSERT_EQ(host.fileRequests.size(), 1u);
@@ -363,7 +365,6 @@ TEST_F(ProfileManagerTest, BrowserStoresTheChosenProgramAtOnceAndOffersWindowsGa
     host.chosenFile = QStringLiteral("/home/u/.steam/steamapps/common/Game/Game.exe");
     EditProfiles([&](TFormEdit& window) {
         Click(window, QStringLiteral("browser"));
-        QTest::keyClick(window.PathEdit(), Qt::Key_Escape); // stored: nothing to undo
         Click(window, QStringLiteral("Ok"));
     });
     ASSERT_EQ(host.fileRequests.size(), 1u);
