@@ -45,11 +45,14 @@ void SkinPicture::ForEachRun(int row, int from, int to, Visit visit) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return;
-    for (const Span& span : rows_[static_cast<std::size_t>(row)]) {
-        const int left = std::max(span.left, from);
-        const int right = std::min(span.right, to);
+    // A row's runs are sorted and apart: the first that ends after from, then on while they start before to.
+    const std::vector<Span>& spans = rows_[static_cast<std::size_t>(row)];
+    auto span = std::ranges::upper_bound(spans, from, {}, &Span::right);
+    for (; span != spans.end() && span->left < to; ++span) {
+        const int left = std::max(span->left, from);
+        const int right = std::min(span->right, to);
         if (left < right)
-            visit(left, right, span.offset + static_cast<std::size_t>(kPixelBytes * (left - span.left)));
+            visit(left, right, span->offset + static_cast<std::size_t>(kPixelBytes * (left - span->left)));
     }
 }
 
