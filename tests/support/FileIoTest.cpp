@@ -74,8 +74,9 @@ TEST(FileIo, OnlyStaleStagedCopiesOfTheGivenNamesAreRemoved)
         ASSERT_TRUE(WriteWholeFile(path, "bytes"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        if (old)
+        if (old) {
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
     };
     struct Case { const char* name; bool old; bool removed; };
     const Case cases[] = {
