@@ -342,7 +342,8 @@ TEST_F(GuestHid, AnUnplugInTheMiddleOfACommitFailsAndLeavesWholeSettingsFiles)
     const ScenarioRun guest = Guest();
     EXPECT_EQ(guest.Status("unplugged-commit"), 1);
     EXPECT_EQ(guest.Read("unplugged-commit.err").toStdString(),
-              "j460ctl: the keyboard went away before the change was complete\n");
+              "j460ctl: the keyboard did not take the profile; it is saved and goes to the keyboard at its next "
+              "connection\n");
     for (int n = 1; n <= kProfileFiles; ++n) {
         const QString file = guest.Path(QStringLiteral("config-after-unplug/Default%1.J460").arg(n));
         EXPECT_TRUE(ReadProfileFile(file).has_value()) << file.toStdString();
