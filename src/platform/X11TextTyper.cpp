@@ -27,11 +27,8 @@ namespace {
 // drop keys arriving all at once.
 constexpr int kKeyIntervalMs = 4;
 // A program reads a changed key map when it comes to the change among its
-// events, and then asks the server for the map as it is at that moment: the
-// keys wait a little after binding, and the unbinding waits long enough for
-// a busy program to have read the bound map before it goes.
-constexpr int kBindSettleMs = 80;
-constexpr int kUnbindSettleMs = 500;
+// events: the keys wait this long after binding, the unbinding after typing.
+constexpr int kKeymapSettleMs = 80;
 
 KeySym KeysymOf(char32_t c)
 {
@@ -185,7 +182,7 @@ private:
         for (const auto& [sym, code] : bound)
             Bind(code, sym);
         XSync(display_, False);
-        Schedule(bound.empty() ? 0 : kBindSettleMs, &X11TextTyper::TypeNext);
+        Schedule(bound.empty() ? 0 : kKeymapSettleMs, &X11TextTyper::TypeNext);
     }
 
     void TypeNext()
@@ -197,7 +194,7 @@ private:
         }
         batch_.clear();
         next_ = 0;
-        Schedule(boundCodes_.empty() ? 0 : kUnbindSettleMs, &X11TextTyper::FinishBatch);
+        Schedule(boundCodes_.empty() ? 0 : kKeymapSettleMs, &X11TextTyper::FinishBatch);
     }
 
     void FinishBatch()
