@@ -72,12 +72,11 @@ int TFormEdit::EditText(const QString& skinFile, const QString& name, const QStr
         CloseWindow();
         return kResultCancel;
     }
-    PlaceSkinWindow(*skin_, host_.MainWindow() ? host_.MainWindow()->frameGeometry() : QRect(), true, kWhite);
+    PlaceWindow({});
     SetEntryTexts(title, hint, hint1);
     storedName_ = name.left(kMaxNameLength);
     storedPath_ = text.left(kMaxTextLength);
-    PlaceField(kNameField, nameEdit_, storedName_);
-    PlaceField(kPathField, pathEdit_, storedPath_);
+    PlaceFields();
     const int result = RunModal();
     CloseWindow();
     return result;
@@ -105,6 +104,21 @@ bool TFormEdit::LoadWindowSkin(const QString& skinFile)
     skin_ = LoadDialogSkin(host_.SkinFolder(), skinFile, image1_,
                            [this](TSkin&, const TSkinButton* control) { OnClick(control); });
     return skin_ != nullptr;
+}
+
+// At the top-left corner of placement, or centred over the main window when it is empty.
+void TFormEdit::PlaceWindow(const QRect& placement)
+{
+    const bool centre = placement.isEmpty();
+    const QRect mainWindow = host_.MainWindow() ? host_.MainWindow()->frameGeometry() : QRect();
+    PlaceSkinWindow(*skin_, centre ? mainWindow : placement, centre, kWhite);
+}
+
+// Both fields over their skin controls, showing their stored entries.
+void TFormEdit::PlaceFields()
+{
+    PlaceField(kNameField, nameEdit_, storedName_);
+    PlaceField(kPathField, pathEdit_, storedPath_);
 }
 
 // A skin without the field's control leaves the field hidden.

@@ -62,6 +62,8 @@ private:
     void CreateFields();
     void HideFields();
     bool LoadWindowSkin(const QString& skinFile);
+    void PlaceWindow(const QRect& placement);
+    void PlaceFields();
     void PlaceField(const QString& control, QLineEdit* field, const QString& text);
     void SetEntryTexts(const QString& title, const QString& hint, const QString& hint1);
     int RunModal();

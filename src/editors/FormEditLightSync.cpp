@@ -2,17 +2,11 @@
 // caller's record, and what closing hands back.
 #include "editors/FormEdit.h"
 
-#include "editors/FormEditHost.h"
 #include "editors/LightSyncControls.h"
 #include "editors/LightSyncEditorHost.h"
 #include "skin/ActionDepth.h"
 
 namespace j460 {
-namespace {
-
-constexpr ColorRef kWhite = 0xFFFFFF;
-
-} // namespace
 
 // The record is the caller's only once the user saves; until then the devices
 // preview the working copy, and anything else withdraws the preview.
@@ -23,7 +17,7 @@ int TFormEdit::EditLightSync(const QString& skinFile, LightSyncRecord& record)
     HideFields();
     int result = kResultCancel;
     if (LoadWindowSkin(skinFile)) {
-        PlaceSkinWindow(*skin_, host_.MainWindow() ? host_.MainWindow()->frameGeometry() : QRect(), true, kWhite);
+        PlaceWindow({});
         lightSync_->Open(*skin_, record, skin_->FontFace());
         result = RunModal();
         lightSync_->Close();

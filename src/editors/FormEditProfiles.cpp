@@ -7,7 +7,6 @@
 #include "skin/ActionDepth.h"
 #include "skin/ControlLook.h"
 #include "skin/DialogCaptions.h"
-#include "support/WindowHelpers.h"
 
 #include <QLineEdit>
 
@@ -16,7 +15,6 @@
 namespace j460 {
 namespace {
 
-constexpr ColorRef kWhite = 0xFFFFFF;
 constexpr int kProfileButtonGroup = 1;
 constexpr int kTextProfile = 86;
 constexpr int kTextOk = 80;
@@ -46,8 +44,6 @@ constexpr ProfileText kProfileTexts[] = {
     {"Cancel", kTextCancel, DialogCaption::Button},
 };
 
-const QString kNameField = QStringLiteral("Profile name");
-const QString kPathField = QStringLiteral("Gaming path to executeable");
 const QString kSwitchNote = QStringLiteral("Caption Switch Note");
 
 QString ProfileButton(int profile)
@@ -79,12 +75,10 @@ int TFormEdit::EditProfiles(const QString& skinFile, ProfileTable& table, const 
     working_ = table;
     int result = kResultCancel;
     if (LoadWindowSkin(skinFile)) {
-        PlaceSkinWindow(*skin_, placement.isEmpty() && host_.MainWindow() ? host_.MainWindow()->frameGeometry() : placement,
-                        placement.isEmpty(), kWhite);
+        PlaceWindow(placement);
         SetProfileTexts();
         GroupProfileButtons();
-        PlaceField(kNameField, nameEdit_, {});
-        PlaceField(kPathField, pathEdit_, {});
+        PlaceFields();
         ShowProfile(working_.CurrentProfile());
         result = RunModal();
         if (result == kResultOk)

@@ -6,6 +6,16 @@
 
 namespace j460::platform {
 
+void X11DisplayCloser::operator()(Display* display) const
+{
+    XCloseDisplay(display);
+}
+
+X11Connection OpenX11Connection()
+{
+    return X11Connection(XOpenDisplay(nullptr));
+}
+
 Display* SharedX11Display()
 {
     static Display* const display = [] () -> Display* {

@@ -1,6 +1,7 @@
 #include "platform/X11RawKeyCapture.h"
 
 #include "platform/WindowKeyCapture.h"
+#include "platform/X11Display.h"
 
 #include <QSocketNotifier>
 
@@ -10,16 +11,11 @@
 namespace j460::platform {
 namespace {
 
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 
 class X11RawKeyCapture final : public KeyCapture
 {
 public:
-    X11RawKeyCapture(DisplayConnection display, int inputOpcode)
+    X11RawKeyCapture(X11Connection display, int inputOpcode)
         : display_(std::move(display)), inputOpcode_(inputOpcode),
           notifier_(ConnectionNumber(display_.get()), QSocketNotifier::Read)
     {
@@ -86,7 +82,7 @@ private:
                                                 static_cast<std::uint32_t>(raw.time)));
     }
 
-    DisplayConnection display_;
+    X11Connection display_;
     int inputOpcode_;
     QSocketNotifier notifier_;
     // Keys typed into the program's own windows are recorded from the raw
@@ -103,7 +99,7 @@ constexpr int kWantedInputMinor = 2;
 
 std::unique_ptr<KeyCapture> OpenX11RawKeyCapture()
 {
-    DisplayConnection display(XOpenDisplay(nullptr));
+    X11Connection display = OpenX11Connection();
     if (!display)
         return nullptr;
     int inputOpcode = 0;

@@ -1,5 +1,6 @@
 #include "platform/ProcessProgram.h"
 #include "platform/WindowWatcher.h"
+#include "platform/X11Display.h"
 
 #include <QSocketNotifier>
 
@@ -10,15 +11,11 @@
 #include <unistd.h>
 
 #include <set>
+#include <vector>
 
 namespace j460::platform {
 namespace {
 
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 
 // A window gone before it was looked at is no reason to end the program:
 // Xlib's own handler would.
@@ -46,7 +43,7 @@ constexpr int kFrameDepth = 3;
 class X11WindowWatcher final : public WindowWatcher
 {
 public:
-    explicit X11WindowWatcher(DisplayConnection display)
+    explicit X11WindowWatcher(X11Connection display)
         : display_(std::move(display)), notifier_(ConnectionNumber(display_.get()), QSocketNotifier::Read),
           wmState_(XInternAtom(display_.get(), "WM_STATE", False)),
           wmPid_(XInternAtom(display_.get(), "_NET_WM_PID", False))
@@ -102,16 +99,8 @@ private:
     // Windows that exist when the watch starts are not new: restoring one switches nothing.
     std::set<Window> TopLevelWindows()
     {
-        Window root = 0;
-        Window parent = 0;
-        Window* children = nullptr;
-        unsigned count = 0;
-        std::set<Window> windows;
-        if (XQueryTree(display_.get(), DefaultRootWindow(display_.get()), &root, &parent, &children, &count))
-            windows.insert(children, children + count);
-        if (children)
-            XFree(children);
-        return windows;
+        const std::vector<Window> windows = Children(DefaultRootWindow(display_.get()));
+        return {windows.begin(), windows.end()};
     }
 
     Window ProgramWindow(Window window, int depth)
@@ -120,18 +109,25 @@ private:
             return window;
         if (depth == 0)
             return 0;
+        for (const Window child : Children(window)) {
+            if (const Window found = ProgramWindow(child, depth - 1))
+                return found;
+        }
+        return 0;
+    }
+
+    std::vector<Window> Children(Window window)
+    {
         Window root = 0;
         Window parent = 0;
         Window* children = nullptr;
         unsigned count = 0;
-        if (!XQueryTree(display_.get(), window, &root, &parent, &children, &count))
-            return 0;
-        Window found = 0;
-        for (unsigned i = 0; i < count && !found; ++i)
-            found = ProgramWindow(children[i], depth - 1);
+        std::vector<Window> windows;
+        if (XQueryTree(display_.get(), window, &root, &parent, &children, &count))
+            windows.assign(children, children + count);
         if (children)
             XFree(children);
-        return found;
+        return windows;
     }
 
     bool HasProperty(Window window, Atom property)
@@ -183,7 +179,7 @@ private:
         return pid;
     }
 
-    DisplayConnection display_;
+    X11Connection display_;
     QSocketNotifier notifier_;
     Atom wmState_;
     Atom wmPid_;
@@ -196,7 +192,7 @@ private:
 
 std::unique_ptr<WindowWatcher> MakeWindowWatcher()
 {
-    DisplayConnection display(XOpenDisplay(nullptr));
+    X11Connection display = OpenX11Connection();
     if (!display)
         return nullptr;
     return std::make_unique<X11WindowWatcher>(std::move(display));
