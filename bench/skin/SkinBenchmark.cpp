@@ -1,6 +1,9 @@
-// Load time of a large skin and the cost of one hover change over it.
+// Load time of a large skin, the cost of one hover change over it, and one
+// frame of the keyboard picture's live key colours.
 #include "skin/Skin.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -110,6 +113,39 @@ void BM_MoveWithinButton(benchmark::State& state)
     }
 }
 BENCHMARK(BM_MoveWithinButton)->Unit(benchmark::kMicrosecond);
+
+// One poll of an animated backlight: every key of the keyboard picture takes
+// a new colour, and the window repaints what changed (offscreen, into a
+// 32-bit backing store as on a desktop).
+void BM_KeyColourFrame(benchmark::State& state)
+{
+    QWidget owner;
+    auto skin = LoadSkin(SkinSource{QStringLiteral(J460_SKINS_DIR "/"), QStringLiteral("J460/skin_keyboard.ini"),
+                                    &owner, nullptr, {}, {}, 0, 0});
+    if (!skin) {
+        state.SkipWithError("no keyboard picture: build j460-skins");
+        return;
+    }
+    QStringList keys;
+    for (int i = 0; i < skin->ButtonCount(); ++i)
+        keys << skin->ButtonAt(i).name;
+    for (const QString& key : keys)
+        skin->MakeColorOverlay(key, 100);
+    owner.resize(skin->Working().size());
+    owner.show();
+    QApplication::processEvents();
+    int frame = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < keys.size(); ++i) {
+            const QColor colour = QColor::fromHsv((frame * 7 + i * 3) % 360, 255, 255);
+            skin->SetColor(keys[i], colour.red() | colour.green() << 8 | colour.blue() << 16, 120, false);
+        }
+        skin->Refresh(false);
+        QApplication::processEvents();
+        ++frame;
+    }
+}
+BENCHMARK(BM_KeyColourFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace j460

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "i18n/Language.h"
+#include "skin/OverlayMask.h"
 #include "skin/SkinButton.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinPicture.h"
@@ -226,6 +227,7 @@ private:
     SkinPicture disable_;
     SkinPicture hide_;
     QImage colorMask_;
+    OverlayMask overlayMask_; // colorMask_ as runs, made when an overlay first needs it
     SkinClickHandler onClick_;
     std::array<QImage, 2 * kThumbCount> thumbs_;
     std::array<ColorRef, 2 * kThumbCount> thumbKeys_{};
@@ -237,7 +239,7 @@ private:
     TSkinButton* captured_ = nullptr;
     QPoint dragOrigin_;
     bool dragging_ = false;
-    QRegion dirty_;
+    std::vector<QRect> dirty_; // drawn since the last Refresh, not yet shown
     bool selectionMode_ = false;
     bool selectionEnabled_ = false;
     bool dragWindow_ = true;

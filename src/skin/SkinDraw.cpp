@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 #include <optional>
+#include <span>
 
 namespace j460 {
 namespace {
@@ -25,6 +26,11 @@ constexpr int kUnusableColourShade = 170;
 constexpr ColorRef kLightLegend = MakeColorRef(0xF0, 0xF2, 0xF5);
 constexpr ColorRef kDarkLegend = MakeColorRef(0x10, 0x11, 0x14);
 constexpr int kLightKeyLevel = 120;
+// Changed areas remembered one by one before they are shown.
+constexpr std::size_t kMaxDirtyRects = 512;
+// Painting and sending one rectangle of a region to the screen costs about as
+// much as this many pixels of it (measured on the animated keyboard picture).
+constexpr qint64 kPixelsPerRect = 1024;
 
 // Points to pixels at 96 per inch, the density the skins' artwork is drawn for.
 int PixelSizeOfPoints(int points)
@@ -32,20 +38,10 @@ int PixelSizeOfPoints(int points)
     return (points * 96 + 36) / 72;
 }
 
-bool IsDark(ColorRef colour, int level)
+// Red, green and blue of a picture's pixel all at most the level.
+bool IsDark(const uchar* pixel, int level)
 {
-    return RedOf(colour) <= level && GreenOf(colour) <= level && BlueOf(colour) <= level;
-}
-
-int Blend(int strength, int fill, int old)
-{
-    return (strength * fill + (255 - strength) * old) / 256;
-}
-
-ColorRef Tint(int strength, ColorRef fill, ColorRef old)
-{
-    return MakeColorRef(Blend(strength, RedOf(fill), RedOf(old)), Blend(strength, GreenOf(fill), GreenOf(old)),
-                        Blend(strength, BlueOf(fill), BlueOf(old)));
+    return pixel[0] <= level && pixel[1] <= level && pixel[2] <= level;
 }
 
 // Pixels of skin pictures: blue, green, red.
@@ -61,12 +57,41 @@ void WritePixel(uchar* pixel, ColorRef colour)
     pixel[2] = static_cast<uchar>(RedOf(colour));
 }
 
-// The colour mask marks a key's legend in pure red; the red level is how
-// much of the pixel the legend covers.
-bool IsLegendMark(ColorRef mask)
+// A fill laid over old pixels at a strength (0..255): each channel becomes
+// (strength * fill + (255 - strength) * old) / 256, truncated. The fill's
+// share is worked out once, for the many pixels of a key.
+class PixelTint
 {
-    return RedOf(mask) > kMaskDarkLevel && GreenOf(mask) <= kMaskDarkLevel && BlueOf(mask) <= kMaskDarkLevel;
-}
+public:
+    PixelTint(int strength, ColorRef fill)
+        : keep_(255 - strength),
+          blue_(strength * BlueOf(fill)), green_(strength * GreenOf(fill)), red_(strength * RedOf(fill))
+    {
+    }
+
+    // Tints count pixels in a row.
+    void Apply(uchar* pixels, int count) const
+    {
+        for (uchar* pixel = pixels; pixel < pixels + 3 * count; pixel += 3) {
+            pixel[0] = Channel(blue_, pixel[0]);
+            pixel[1] = Channel(green_, pixel[1]);
+            pixel[2] = Channel(red_, pixel[2]);
+        }
+    }
+
+    ColorRef operator()(ColorRef old) const
+    {
+        return MakeColorRef(Channel(red_, RedOf(old)), Channel(green_, GreenOf(old)), Channel(blue_, BlueOf(old)));
+    }
+
+private:
+    uchar Channel(int fillShare, int old) const { return static_cast<uchar>((fillShare + keep_ * old) >> 8); }
+
+    int keep_;
+    int blue_;
+    int green_;
+    int red_;
+};
 
 ColorRef LegendInk(ColorRef key)
 {
@@ -81,6 +106,45 @@ ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
         return (coverage * inkLevel + (255 - coverage) * keyLevel + 127) / 255;
     };
     return MakeColorRef(mix(RedOf(ink), RedOf(key)), mix(GreenOf(ink), GreenOf(key)), mix(BlueOf(ink), BlueOf(key)));
+}
+
+// Without a colour mask the window's own dark pixels take the tint.
+void TintDarkPixels(QImage& picture, const PixelTint& tint, const SkinRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y) {
+        uchar* pixel = picture.scanLine(y) + 3 * area.left;
+        for (int x = area.left; x < area.right; ++x, pixel += 3) {
+            if (IsDark(pixel, kWindowDarkLevel))
+                tint.Apply(pixel, 1);
+        }
+    }
+}
+
+// With a colour mask its dark spans take the tint, and its legend pixels the
+// legend's ink over the tinted key.
+void TintByMask(QImage& picture, const OverlayMask& mask, const PixelTint& tint, const SkinRect& area)
+{
+    // One ink for the whole legend, from the key's first tinted pixel: keys
+    // near the light-dark threshold would otherwise mix both inks by row.
+    std::optional<ColorRef> ink;
+    for (int y = area.top; y < area.bottom; ++y) {
+        uchar* row = picture.scanLine(y);
+        // A legend lies on the key's plain top, which is what the row showed
+        // last before it: the legend is drawn on that, tinted.
+        std::optional<ColorRef> keyTop;
+        mask.ForEachSegment(y, area.left, area.right, [&](const OverlayMask::Segment& segment) {
+            uchar* pixel = row + 3 * segment.left;
+            if (segment.legend == 0) {
+                keyTop = ReadPixel(row + 3 * (segment.right - 1));
+                tint.Apply(pixel, segment.right - segment.left);
+                if (!ink)
+                    ink = LegendInk(ReadPixel(pixel));
+                return;
+            }
+            const ColorRef key = tint(keyTop.value_or(ReadPixel(pixel)));
+            WritePixel(pixel, LegendPixel(key, ink.value_or(LegendInk(key)), segment.legend));
+        });
+    }
 }
 
 QRect InnerTextRect(const TSkinButton& button, const SkinRect& textRect)
@@ -98,6 +162,36 @@ int HorizontalAlignment(int alignment)
     if (alignment == 0)
         return Qt::AlignHCenter;
     return alignment < 0 ? Qt::AlignLeft : Qt::AlignRight;
+}
+
+// The union of many rectangles, merged in pairs: adding them one by one to a
+// region would go through the whole region for each.
+QRegion UnionOf(std::span<const QRect> rects)
+{
+    if (rects.size() <= 1)
+        return rects.empty() ? QRegion() : QRegion(rects.front());
+    const std::size_t half = rects.size() / 2;
+    return UnionOf(rects.first(half)).united(UnionOf(rects.subspan(half)));
+}
+
+qint64 PixelCount(const QRegion& region)
+{
+    qint64 count = 0;
+    for (const QRect& rect : region)
+        count += qint64(rect.width()) * rect.height();
+    return count;
+}
+
+// What the screen is asked to show of the changed areas: each rectangle of a
+// region costs about as much to paint and send as this many pixels, so many
+// small areas close together go as their bounds (a whole animated keyboard
+// as one rectangle), a few far apart as themselves.
+QRegion ShownArea(std::span<const QRect> changed)
+{
+    const QRegion area = UnionOf(changed);
+    const QRect bounds = area.boundingRect();
+    const qint64 extra = qint64(bounds.width()) * bounds.height() - PixelCount(area);
+    return extra <= kPixelsPerRect * (area.rectCount() - 1) ? QRegion(bounds) : area;
 }
 
 } // namespace
@@ -130,16 +224,21 @@ QFont SkinLookFont(const QString& face, const SkinLook& look)
 void TSkin::MarkDirty(const SkinRect& rect)
 {
     const QRect area = rect.ToQRect().intersected(working_.rect());
-    if (!area.isEmpty())
-        dirty_ += area;
+    if (area.isEmpty() || (!dirty_.empty() && dirty_.back().contains(area)))
+        return;
+    if (dirty_.size() == kMaxDirtyRects) {
+        // Something draws a lot without showing it: show its bounds instead.
+        const QRect bounds = UnionOf(dirty_).boundingRect();
+        dirty_.assign(1, bounds);
+    }
+    dirty_.push_back(area);
 }
 
 void TSkin::Refresh(bool force)
 {
-    if (!image_ || (!force && dirty_.isEmpty()))
-        return;
-    image_->CopyToPicture(working_, force ? QRegion(working_.rect()) : dirty_);
-    dirty_ = QRegion();
+    if (image_ && (force || !dirty_.empty()))
+        image_->ShowChanges(force ? QRegion(working_.rect()) : ShownArea(dirty_));
+    dirty_.clear();
 }
 
 void TSkin::Redraw(TSkinButton& button)
@@ -374,34 +473,17 @@ void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
     const int strength = button.overlayStrength >= 0 && button.overlayStrength <= 255
                              ? button.overlayStrength
                              : kDefaultOverlayStrength;
+    const PixelTint tint(strength, button.fillColour);
+    const SkinRect area = rect.Intersected({0, 0, working_.width(), working_.height()});
     const bool useMask = !colorMask_.isNull() && colorMask_.width() >= working_.width()
                       && colorMask_.height() >= working_.height();
-    const int level = useMask ? kMaskDarkLevel : kWindowDarkLevel;
-    const ColorRef fill = button.fillColour;
-    const SkinRect area = rect.Intersected({0, 0, working_.width(), working_.height()});
-    // One ink for the whole legend, from the key's first tinted pixel: keys
-    // near the light-dark threshold would otherwise mix both inks by row.
-    std::optional<ColorRef> ink;
-    for (int y = area.top; y < area.bottom; ++y) {
-        uchar* row = working_.scanLine(y);
-        const uchar* tests = useMask ? colorMask_.constScanLine(y) : row;
-        // A legend lies on the key's plain top, which is what the row showed
-        // last before it: the legend is drawn on that, tinted.
-        std::optional<ColorRef> keyTop;
-        for (int x = area.left; x < area.right; ++x) {
-            uchar* pixel = row + 3 * x;
-            const ColorRef test = ReadPixel(tests + 3 * x);
-            if (IsDark(test, level)) {
-                keyTop = ReadPixel(pixel);
-                WritePixel(pixel, Tint(strength, fill, *keyTop));
-                if (!ink)
-                    ink = LegendInk(Tint(strength, fill, *keyTop));
-            } else if (useMask && IsLegendMark(test)) {
-                const ColorRef key = Tint(strength, fill, keyTop.value_or(ReadPixel(pixel)));
-                WritePixel(pixel, LegendPixel(key, ink.value_or(LegendInk(key)), RedOf(test)));
-            }
-        }
+    if (!useMask) {
+        TintDarkPixels(working_, tint, area);
+        return;
     }
+    if (overlayMask_.IsNull())
+        overlayMask_ = OverlayMask(colorMask_, kMaskDarkLevel);
+    TintByMask(working_, overlayMask_, tint, area);
 }
 
 void TSkin::DrawExtraArea(TSkinButton& button)

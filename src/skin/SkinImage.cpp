@@ -1,12 +1,68 @@
 #include "skin/SkinImage.h"
 
-#include "skin/SkinBitmap.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
+#include <cstdint>
+#include <cstring>
+
 namespace j460 {
+namespace {
+
+// Rows of a repainted area converted at a time.
+constexpr int kBandRows = 32;
+
+// Blue, green, red bytes to opaque 32-bit pixels, four at a time: three
+// little-endian words hold four pixels.
+void ToRgb32(const uchar* from, QRgb* to, int count)
+{
+    constexpr QRgb kOpaque = 0xFF000000;
+    int x = 0;
+    for (; x + 4 <= count; x += 4, from += 12) {
+        std::uint32_t word[3];
+        std::memcpy(word, from, sizeof word);
+        to[x] = kOpaque | word[0];
+        to[x + 1] = kOpaque | word[0] >> 24 | word[1] << 8;
+        to[x + 2] = kOpaque | word[1] >> 16 | word[2] << 16;
+        to[x + 3] = kOpaque | word[2] >> 8;
+    }
+    for (; x < count; ++x, from += 3)
+        to[x] = qRgb(from[2], from[1], from[0]);
+}
+
+// The scratch band repaints go through, shared by every image control (all
+// paint on the GUI thread) and as wide as the widest area painted so far.
+QImage& Band(int width)
+{
+    static QImage band;
+    if (band.width() < width)
+        band = QImage(width, kBandRows, QImage::Format_RGB32);
+    return band;
+}
+
+// Draws the area of a 24-bit picture (blue, green, red) by bands of 32-bit
+// pixels, the form of the window's backing store: Qt then copies them
+// instead of converting every pixel through its generic path.
+void DrawArea(QPainter& painter, const QImage& picture, const QRect& area)
+{
+    if (picture.format() != QImage::Format_BGR888) {
+        painter.drawImage(area.topLeft(), picture, area);
+        return;
+    }
+    const QRect rect = area.intersected(picture.rect());
+    QImage& band = Band(rect.width());
+    for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
+        const int rows = std::min(kBandRows, rect.bottom() + 1 - top);
+        for (int row = 0; row < rows; ++row) {
+            ToRgb32(picture.constScanLine(top + row) + 3 * rect.left(), reinterpret_cast<QRgb*>(band.scanLine(row)),
+                    rect.width());
+        }
+        painter.drawImage(QPoint(rect.left(), top), band, QRect(0, 0, rect.width(), rows));
+    }
+}
+
+} // namespace
 
 TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent)
 {
@@ -14,43 +70,56 @@ TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void TSkinImage::SetPicture(const QImage& picture)
+const QImage& TSkinImage::Picture() const
 {
-    picture_ = picture.copy();
-    resize(picture_.size());
+    static const QImage none;
+    return picture_ ? *picture_ : none;
+}
+
+void TSkinImage::SetPicture(const QImage* picture)
+{
+    picture_ = picture;
+    outline_.reset();
+    if (picture_)
+        resize(picture_->size());
     update();
 }
 
-void TSkinImage::CopyToPicture(const QImage& source, const QRegion& area)
+void TSkinImage::ShowChanges(const QRegion& area)
 {
-    if (picture_.size() != source.size() || picture_.format() != source.format()) {
-        SetPicture(source);
-        return;
-    }
-    for (const QRect& rect : area) {
-        const SkinRect block = SkinRect::FromQRect(rect);
-        CopyBlock(picture_, rect.topLeft(), source, block);
-    }
+    ClearOutline();
     update(area);
 }
 
 void TSkinImage::DrawOutline(const QRect& rect, const QColor& colour, int width)
 {
-    if (picture_.isNull())
+    if (!picture_ || picture_->isNull())
         return;
-    QPainter painter(&picture_);
-    painter.setPen(QPen(colour, width));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect);
-    painter.end();
-    update();
+    ClearOutline();
+    outline_ = Outline{rect, colour, width};
+    update(outline_->Covered());
+}
+
+void TSkinImage::ClearOutline()
+{
+    if (outline_)
+        update(outline_->Covered());
+    outline_.reset();
 }
 
 void TSkinImage::paintEvent(QPaintEvent* event)
 {
+    if (!picture_)
+        return;
     QPainter painter(this);
     for (const QRect& rect : event->region())
-        painter.drawImage(rect.topLeft(), picture_, rect);
+        DrawArea(painter, *picture_, rect);
+    if (outline_) {
+        painter.setClipRegion(event->region());
+        painter.setPen(QPen(outline_->colour, outline_->width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(outline_->rect);
+    }
 }
 
 void TSkinImage::Report(QMouseEvent* event)

@@ -1,14 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace j460 {
 
-// The image control of a skinned window: shows its picture (the skin's
-// display surface) and hands its mouse events to whoever listens.
+// The image control of a skinned window: shows its skin's working picture,
+// repainting only what the skin reports changed, and hands its mouse events
+// to whoever listens.
 class TSkinImage : public QWidget
 {
 public:
@@ -17,12 +20,14 @@ public:
 
     explicit TSkinImage(QWidget* parent = nullptr);
 
-    const QImage& Picture() const { return picture_; }
-    // Replaces the whole picture and sizes the control to it.
-    void SetPicture(const QImage& picture);
-    // Copies the rectangles from the source into the picture and shows them.
-    void CopyToPicture(const QImage& source, const QRegion& area);
-    // Draws straight onto the picture; the next copy from the source covers it again.
+    // The picture shown (a null image when none).
+    const QImage& Picture() const;
+    // Shows the picture, which stays the caller's and must outlive its use
+    // here (null: show nothing), and sizes the control to it.
+    void SetPicture(const QImage* picture);
+    // Repaints the area of the picture that changed; an outline goes with it.
+    void ShowChanges(const QRegion& area);
+    // Draws an outline over the picture until the next change is shown.
     void DrawOutline(const QRect& rect, const QColor& colour, int width);
 
     void SetMouseListener(MouseListener listener) { listener_ = std::move(listener); }
@@ -35,9 +40,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void Report(QMouseEvent* event);
+    struct Outline
+    {
+        QRect rect;
+        QColor colour;
+        int width = 0;
+        // What the pen covers: half its width on either side of the edges, rounded up.
+        QRect Covered() const { return rect.adjusted(-width, -width, width, width); }
+    };
 
-    QImage picture_;
+    void Report(QMouseEvent* event);
+    void ClearOutline();
+
+    const QImage* picture_ = nullptr;
+    std::optional<Outline> outline_;
     MouseListener listener_;
 };
 

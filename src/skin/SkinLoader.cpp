@@ -254,7 +254,7 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
         const bool down = IsKeyDown(kVkLeftButton);
         MouseReport(point, down, OwnerActiveFor(press && down, down));
     });
-    image_->SetPicture(working_);
+    image_->SetPicture(&working_);
     image_->move(imagePos);
     image_->show();
 }
@@ -302,6 +302,8 @@ TSkin::~TSkin()
         image_->SetMouseListener({});
         if (!imageSupplied_)
             delete image_.data();
+        else if (&image_->Picture() == &working_)
+            image_->SetPicture(nullptr); // the control stays, the picture it showed goes
     }
 }
 

@@ -507,7 +507,7 @@ void TSkin::UpdateSelection()
             Draw(*button);
         button->checked = wasChecked;
     }
-    Refresh(true);
+    Refresh(false);
     image_->DrawOutline(selection.ToQRect(), Qt::white, 2);
 }
 

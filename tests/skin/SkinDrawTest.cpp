@@ -3,6 +3,8 @@
 #include "support/SystemHelpers.h"
 
 #include <QPainter>
+#include <QScreen>
+#include <QTest>
 
 namespace j460::test {
 namespace {
@@ -42,6 +44,38 @@ TEST_F(SkinDrawTest, RefreshShowsOnlyWhatChanged)
     window->Report(20, 15, false);
     EXPECT_EQ(image.Picture().pixel(20, 15) & 0xFFFFFF, kOverColour);
     EXPECT_EQ(image.Picture().size(), QSize(200, 100));
+}
+
+// The image control paints straight from the skin's picture, converting its
+// rows for the screen: after each refresh the window shows exactly the
+// picture, whether the changes lie close together or far apart.
+TEST_F(SkinDrawTest, TheScreenShowsThePictureAfterEachRefresh)
+{
+    auto window = Make("a=A, 10,10,20,20\nb=B, 32,10,20,20\nc=C, 54,10,20,20\nd=Far, 150,60,30,30\n");
+    TSkin& skin = *window->Skin();
+    const QStringList boxes{"A", "B", "C", "Far"};
+    for (const QString& box : boxes)
+        skin.MakeColorBox(box, false);
+    window->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window->Window()));
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QPixmap screen = window->Window().screen()->grabWindow(window->Window().winId(), 0, 0, 200, 100);
+        return screen.toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto same = [&] { return shown() == skin.Working().convertToFormat(QImage::Format_RGB32); };
+    ASSERT_TRUE(same());
+    skin.SetColor("A", MakeColorRef(1, 2, 3), -1, false);
+    skin.SetColor("Far", MakeColorRef(250, 40, 7), -1, false);
+    skin.Refresh(false);
+    EXPECT_TRUE(same()) << "two areas far apart";
+    for (const QString& box : boxes)
+        skin.SetRainbow(box, true);
+    EXPECT_TRUE(same()) << "areas shown one by one";
+    for (const QString& box : {"A", "B", "C"})
+        skin.SetColor(box, MakeColorRef(9, 200, 90), -1, false);
+    skin.Refresh(false);
+    EXPECT_TRUE(same()) << "areas close together";
 }
 
 TEST_F(SkinDrawTest, SlantedControlDrawsATrapezoid)
@@ -189,6 +223,28 @@ TEST(SkinKeyLegends, ReadOnAnyKeyColour)
         EXPECT_LT(std::abs(qGray(edge) - qGray(key)), std::abs(qGray(legend) - qGray(key))) << std::hex << c.colour;
         EXPECT_EQ(window.WorkingPixel(30, 10), qRgb(40, 40, 40) & 0xFFFFFF); // outside the key: untouched
     }
+}
+
+// Keys side by side share the mask's dark rows: each tints only its own part.
+TEST(SkinKeyLegends, KeysSideBySideTintOnlyTheirOwnPixels)
+{
+    SkinFolder folder;
+    folder.WriteImage("keys.bmp", SolidImage(40, 10, qRgb(0, 0, 0)));
+    folder.WriteImage("mask.bmp", SolidImage(40, 10, qRgb(0, 0, 0)));
+    SkinnedWindow window(folder, "keys.ini",
+                         "[SCREEN]\nNormal=keys.bmp\nColorMask=mask.bmp\n[BUTTONPOS]\n"
+                         "a=Left, 0,0,15,10\nb=Right, 15,0,15,10\n");
+    TSkin& skin = *window.Skin();
+    skin.MakeColorOverlay("Left", 255);
+    skin.MakeColorOverlay("Right", 255);
+    skin.SetColor("Left", MakeColorRef(255, 0, 0), 255, true);
+    skin.SetColor("Right", MakeColorRef(0, 0, 255), 255, true);
+    EXPECT_EQ(window.WorkingPixel(14, 5), qRgb(254, 0, 0) & 0xFFFFFF); // 255 * 255 / 256
+    EXPECT_EQ(window.WorkingPixel(15, 5), qRgb(0, 0, 254) & 0xFFFFFF);
+    EXPECT_EQ(window.WorkingPixel(35, 5), 0u);
+    skin.SetColor("Left", MakeColorRef(0, 255, 0), 255, true);
+    EXPECT_EQ(window.WorkingPixel(0, 5), qRgb(0, 254, 0) & 0xFFFFFF);
+    EXPECT_EQ(window.WorkingPixel(15, 5), qRgb(0, 0, 254) & 0xFFFFFF);
 }
 
 TEST_F(SkinDrawTest, SetLabelKeepsColoursGivenAsNoColourAndSetTextColorAlwaysSets)

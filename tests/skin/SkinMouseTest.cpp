@@ -375,8 +375,12 @@ TEST_F(SkinMouseTest, RubberBandChecksTheCoveredKeysAndUnchecksTheRest)
     QCursor::setPos(global(100, 40));
     window->Report(100, 40, true);
     EXPECT_EQ(window->WorkingPixel(75, 15), kOverColour);
-    EXPECT_EQ(skin.Image()->Picture().pixel(100, 30) & 0xFFFFFF, qRgb(255, 255, 255) & 0xFFFFFF);
+    // The band's outline is painted over the picture, never into it, and goes with the band.
+    const auto painted = [&](int x, int y) { return skin.Image()->grab().toImage().pixel(x, y) & 0xFFFFFF; };
+    EXPECT_EQ(painted(100, 30), qRgb(255, 255, 255) & 0xFFFFFF);
+    EXPECT_EQ(window->WorkingPixel(100, 30), kNormalColour);
     window->Report(100, 40, false);
+    EXPECT_EQ(painted(100, 30), kNormalColour);
     EXPECT_FALSE(skin.IsDragging());
     EXPECT_TRUE(skin.IsChecked("K1"));
     EXPECT_TRUE(skin.IsChecked("K2"));

@@ -1,0 +1,31 @@
+#include "skin/OverlayMask.h"
+
+namespace j460 {
+
+OverlayMask::OverlayMask(const QImage& picture, int level)
+{
+    if (picture.isNull())
+        return;
+    const QImage mask = picture.convertToFormat(QImage::Format_BGR888);
+    rowStarts_.reserve(static_cast<std::size_t>(mask.height()) + 1);
+    for (int y = 0; y < mask.height(); ++y) {
+        rowStarts_.push_back(segments_.size());
+        const uchar* pixel = mask.constScanLine(y);
+        for (int x = 0; x < mask.width(); ++x, pixel += 3) {
+            const bool darkRest = pixel[0] <= level && pixel[1] <= level; // blue and green
+            if (darkRest && pixel[2] <= level) {
+                const bool continues = segments_.size() > rowStarts_.back() && segments_.back().legend == 0
+                                    && segments_.back().right == x;
+                if (continues)
+                    ++segments_.back().right;
+                else
+                    segments_.push_back({x, x + 1, 0});
+            } else if (darkRest) {
+                segments_.push_back({x, x + 1, pixel[2]});
+            }
+        }
+    }
+    rowStarts_.push_back(segments_.size());
+}
+
+} // namespace j460
