@@ -41,11 +41,15 @@ protected:
         return {*skins_, window, opened.windows.empty() ? QString() : opened.windows.back().id};
     }
 
-    // Types the entry's text into its field and closes it with "Ok".
+    // Pastes the entry's text into its field and closes it with "Ok". Not
+    // typed: xdotool types characters beyond the layout by rebinding one spare
+    // key for each, and a busy program that reads the key map after the next
+    // rebinding takes the wrong character or none.
     void Enter(const SkinnedWindow& entry, const QString& text)
     {
         entry.Click("Gaming path to executeable");
-        Xdotool({"type", text});
+        SetClipboard(text);
+        Xdotool({"key", "ctrl+v"});
         ClickClosing(entry, "Ok");
     }
 

@@ -116,7 +116,8 @@ TEST_F(UpdateRun, TheUpdateButtonFlashesTheBuiltinImageAndABadFileIsRefused)
     Main().Click("Update Tool");
     const SkinnedWindow alone = Opened(SkinPart::kUpdateProgress);
     alone.Click("Borwse");
-    NewWindow(); // the file dialog, with the focus in its name field
+    const QString dialog = NewWindow(); // the file dialog, its name field focused once it has the focus
+    ASSERT_TRUE(WaitUntil([&] { return Xdotool({"getwindowfocus"}) == dialog; })) << "the file dialog takes the focus";
     Xdotool({"type", damaged});
     Keys({"Return"});
     const SkinnedWindow notice = Opened(SkinPart::kNoticeBox);

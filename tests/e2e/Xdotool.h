@@ -18,4 +18,16 @@ inline QString Xdotool(const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
+// Puts the text on the clipboard; xclip serves it until another program takes
+// the clipboard or the X server ends.
+inline void SetClipboard(const QString& text)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")});
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+}
+
 } // namespace j460::test
