@@ -17,6 +17,8 @@
 #include <exception>
 #include <optional>
 
+#include <malloc.h>
+
 using namespace j460;
 
 namespace {
@@ -62,10 +64,23 @@ int Run(QApplication& application)
     return QApplication::exec();
 }
 
+// Skin pictures are large and come and go (a hidden window's are packed).
+// With glibc's moving threshold they would end up inside the heap, whose
+// freed pages the program keeps; mapped on their own, they go back to the
+// system when freed.
+void GiveLargeBlocksBackWhenFreed()
+{
+#ifdef M_MMAP_THRESHOLD
+    constexpr int kOwnMappingFrom = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    GiveLargeBlocksBackWhenFreed();
     if (const std::optional<QString> answer = TerminalAnswer(argc, argv)) {
         QTextStream(stdout) << *answer;
         return 0;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QObject;
 class QTimer;
 class QWidget;
 
@@ -70,10 +71,16 @@ public:
     // --- what the skin is made of
     QWidget* Owner() const { return owner_; }
     TSkinImage* Image() const { return image_; }
-    const QImage& Working() const { return working_; }
-    const QImage& NormalBitmap() const { return normal_.Whole(); }
+    // The drawn picture (unpacked first when the window is not shown).
+    const QImage& Working() const;
+    QImage NormalBitmap() const { return normal_.ToImage(); }
     // The bytes of the state pictures held (normal, over, down, disabled, hidden).
     std::size_t StatePictureBytes() const;
+    // The bytes the drawn picture takes, packed or not.
+    std::size_t DrawnPictureBytes() const
+    {
+        return static_cast<std::size_t>(working_.sizeInBytes()) + packedWorking_.ByteCount();
+    }
     const QString& MaskPath() const { return maskPath_; }
     const QImage& Thumb(int index, bool disabled) const;
     ColorRef ThumbKey(int index, bool disabled) const;
@@ -158,8 +165,15 @@ private:
     void ApplyTransparentColor(const IniFile& ini);
     void LoadThumbs(const QString& skinFolder);
     void ReadControls(const IniFile& ini);
-    void KeepControlAreas();
+    void LoadStatePictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight);
     void AttachImage(TSkinImage* image, QPoint imagePos);
+
+    // While its image control is hidden the drawn picture is held packed;
+    // showing it, or drawing into it, unpacks it.
+    void ImageShown(bool shown);
+    void SchedulePack();
+    void PackWorking();
+    void UnpackWorking();
 
     // drawing
     const SkinPicture* LookBitmap(const TSkinButton& button, const SkinPart& part) const;
@@ -247,6 +261,9 @@ private:
     bool activatingOwner_ = false; // a press asked for the owner's activation; its release counts as active
     QString maskPath_;
     QImage working_;
+    SkinPicture packedWorking_;
+    std::unique_ptr<QTimer> packTimer_;
+    std::unique_ptr<QObject> imageWatch_; // reports the image control's showing and hiding
     int offsetX_ = 0;
     int offsetY_ = 0;
     std::optional<ColorRef> transparentColor_;

@@ -3,11 +3,13 @@
 #include "skin/SkinLog.h"
 #include "support/FileIo.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <cstring>
+#include <optional>
 
 namespace j460 {
 
@@ -23,12 +25,11 @@ bool IsAllowedPictureSize(qint64 width, qint64 height)
         && width * height <= kLargestPicturePixels;
 }
 
-QImage LoadBmpFile(const QString& path)
+namespace {
+
+QImage ReadBmpImage(QIODevice* device, const QString& path)
 {
-    QFile file(path);
-    if (!OpenRegularFile(file) || file.size() > kLargestPictureFile)
-        return {};
-    QImageReader reader(&file, "bmp");
+    QImageReader reader(device, "bmp");
     reader.setDecideFormatFromContent(false);
     const QSize size = reader.size();
     if (!IsAllowedPictureSize(size.width(), size.height())) {
@@ -41,18 +42,107 @@ QImage LoadBmpFile(const QString& path)
     return image;
 }
 
+// The rows of a BMP of uncompressed 24-bit pixels where the file holds them;
+// nothing for any other BMP.
+std::optional<PictureRows> PlainBmpRows(const QByteArray& file)
+{
+    constexpr qsizetype kHeaderEnd = 34; // up to and with the compression field
+    constexpr quint32 kSmallestInfoHeader = 40;
+    if (file.size() < kHeaderEnd || !file.startsWith("BM"))
+        return std::nullopt;
+    const auto* header = reinterpret_cast<const uchar*>(file.constData());
+    const quint32 offset = qFromLittleEndian<quint32>(header + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(header + 14);
+    const qint32 width = qFromLittleEndian<qint32>(header + 18);
+    const qint32 height = qFromLittleEndian<qint32>(header + 22);
+    const quint16 bits = qFromLittleEndian<quint16>(header + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(header + 30);
+    if (infoSize < kSmallestInfoHeader || bits != 24 || compression != 0)
+        return std::nullopt;
+    const qint64 rows = height < 0 ? -qint64{height} : qint64{height};
+    if (!IsAllowedPictureSize(width, rows))
+        return std::nullopt;
+    const qint64 stride = (qint64{width} * 3 + 3) / 4 * 4;
+    if (offset < 14 + qint64{infoSize} || offset + stride * rows > file.size())
+        return std::nullopt;
+    // Rows go bottom-up unless the height is negative.
+    const qint64 first = height < 0 ? offset : offset + stride * (rows - 1);
+    return PictureRows(file, QSize(width, static_cast<int>(rows)), first, height < 0 ? stride : -stride);
+}
+
+PictureRows ReadBmpRows(const QString& path)
+{
+    const std::optional<QByteArray> bytes = ReadFileUpTo(path, kLargestPictureFile);
+    if (!bytes)
+        return {};
+    if (std::optional<PictureRows> rows = PlainBmpRows(*bytes))
+        return *std::move(rows);
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return PictureRows(ReadBmpImage(&buffer, path));
+}
+
+} // namespace
+
+PictureRows::PictureRows(QImage image)
+{
+    if (!image.isNull() && image.format() != kSkinImageFormat)
+        image = image.convertToFormat(kSkinImageFormat);
+    if (image.isNull())
+        return;
+    image_ = std::move(image);
+    size_ = image_.size();
+    first_ = image_.constBits();
+    stride_ = image_.bytesPerLine();
+}
+
+PictureRows::PictureRows(QByteArray file, QSize size, qsizetype first, qsizetype stride)
+    : file_(std::move(file)), size_(size), stride_(stride)
+{
+    first_ = reinterpret_cast<const uchar*>(file_.constData()) + first;
+}
+
+void PictureRows::Crop(int maxWidth, int maxHeight)
+{
+    if (maxWidth > 0)
+        size_.setWidth(std::min(maxWidth, size_.width()));
+    if (maxHeight > 0)
+        size_.setHeight(std::min(maxHeight, size_.height()));
+}
+
+QImage PictureRows::ToImage() const
+{
+    if (!image_.isNull() && image_.size() == size_)
+        return image_;
+    QImage image(size_, kSkinImageFormat);
+    if (image.isNull())
+        return {};
+    for (int y = 0; y < size_.height(); ++y)
+        std::memcpy(image.scanLine(y), Row(y), static_cast<std::size_t>(3 * size_.width()));
+    return image;
+}
+
+QImage LoadBmpFile(const QString& path)
+{
+    QFile file(path);
+    if (!OpenRegularFile(file) || file.size() > kLargestPictureFile)
+        return {};
+    return ReadBmpImage(&file, path);
+}
+
+PictureRows ReadSkinPicture(const QString& path, int maxWidth, int maxHeight)
+{
+    if (path.isEmpty())
+        return {};
+    PictureRows rows = IsJpegFileName(path) ? PictureRows(DecodeJpegFile(path)) : ReadBmpRows(path);
+    rows.Crop(maxWidth, maxHeight);
+    return rows;
+}
+
 QImage LoadSkinBitmap(const QString& path, int maxWidth, int maxHeight)
 {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    QImage image = IsJpegFileName(path) ? DecodeJpegFile(path) : LoadBmpFile(path);
-    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
-        return {};
-    const int width = maxWidth > 0 ? std::min(maxWidth, image.width()) : image.width();
-    const int height = maxHeight > 0 ? std::min(maxHeight, image.height()) : image.height();
-    if (width != image.width() || height != image.height())
-        image = image.copy(0, 0, width, height);
-    return image.format() == kSkinImageFormat ? image : image.convertToFormat(kSkinImageFormat);
+    return ReadSkinPicture(path, maxWidth, maxHeight).ToImage();
 }
 
 ColorRef PixelColor(const QImage& image, int x, int y)

@@ -18,9 +18,37 @@ inline constexpr qint64 kLargestPicturePixels = qint64{8192} * 8192;
 inline constexpr qint64 kLargestPictureFile = 256 * 1024 * 1024;
 bool IsAllowedPictureSize(qint64 width, qint64 height);
 
-// Loads a skin picture: ".jpg"/".jpeg" (any case) through the JPEG decoder,
+// The pixel rows of a decoded skin picture in kSkinImageFormat. The rows of a
+// plain 24-bit BMP are those of the file as read: nothing is converted or copied.
+class PictureRows
+{
+public:
+    PictureRows() = default;
+    explicit PictureRows(QImage image);
+    // Rows inside the file's bytes: the top one starts at first, each next one stride bytes on.
+    PictureRows(QByteArray file, QSize size, qsizetype first, qsizetype stride);
+
+    bool IsNull() const { return size_.isEmpty(); }
+    QSize Size() const { return size_; }
+    const uchar* Row(int y) const { return first_ + stride_ * y; }
+    // Keeps the top-left part, no larger than a positive maximum.
+    void Crop(int maxWidth, int maxHeight);
+    QImage ToImage() const;
+
+private:
+    QByteArray file_;
+    QImage image_;
+    QSize size_;
+    const uchar* first_ = nullptr;
+    qsizetype stride_ = 0;
+};
+
+// Reads a skin picture: ".jpg"/".jpeg" (any case) through the JPEG decoder,
 // anything else through the BMP reader. A positive maximum crops the picture
-// to its top-left part. A missing, unreadable or empty picture gives a null image.
+// to its top-left part. A missing, unreadable or empty picture gives null rows.
+PictureRows ReadSkinPicture(const QString& path, int maxWidth = 0, int maxHeight = 0);
+
+// ReadSkinPicture as an image of its own.
 QImage LoadSkinBitmap(const QString& path, int maxWidth = 0, int maxHeight = 0);
 
 // Decodes a JPEG file favouring speed (fast integer DCT, plain upsampling).

@@ -279,6 +279,7 @@ void TSkin::Draw(TSkinButton& button)
         return;
     if (!button.visible && !button.drawHidden && button.kind != SkinKind::ColorOverlay)
         return;
+    UnpackWorking();
     DrawBackground(button);
     if (!button.caption.isEmpty() && button.visible) {
         if (button.kind == SkinKind::PercentBar)

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr char kScreen[] = "SCREEN";
 constexpr char kButtonPos[] = "BUTTONPOS";
+constexpr int kPackAfterMs = 1000;
 
 // The state pictures after "Normal", in loading order.
 struct StatePicture
@@ -99,6 +101,23 @@ std::optional<ColorRef> ParseTransparentColor(const QString& value)
     return MakeColorRef(red, green, blue);
 }
 
+// Tells the skin when its image control is shown and hidden (with its window or alone).
+class ImageWatch : public QObject
+{
+public:
+    explicit ImageWatch(std::function<void(bool shown)> changed) : changed_(std::move(changed)) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            changed_(event->type() == QEvent::Show);
+        return false;
+    }
+
+private:
+    std::function<void(bool)> changed_;
+};
+
 } // namespace
 
 void SetSkinDefaultFont(const QString& face, Charset charset)
@@ -133,39 +152,41 @@ SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, 
             SkinLook{size, style, disabled}};
 }
 
+namespace {
+
+QString ReadPicturePath(const IniFile& ini, const char* key, const QString& baseFolder)
+{
+    const QString value = ini.ReadString(kScreen, key, {});
+    return value.isEmpty() ? QString() : baseFolder + DiskName(value);
+}
+
+} // namespace
+
 bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
-    static constexpr StatePicture kStates[] = {
-        {"Over", &TSkin::over_}, {"Down", &TSkin::down_}, {"Disable", &TSkin::disable_}, {"Hide", &TSkin::hide_},
-    };
-    const auto load = [&](const char* key) {
-        const QString value = ini.ReadString(kScreen, key, {});
-        return value.isEmpty() ? QImage() : LoadSkinBitmap(baseFolder + DiskName(value), maxWidth, maxHeight);
-    };
-    normal_ = SkinPicture(load("Normal"));
+    normal_ = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, "Normal", baseFolder), maxWidth, maxHeight));
     if (normal_.IsNull())
         return false;
     ApplyTransparentColor(ini);
     const QString mask = ini.ReadString(kScreen, "Mask", {});
     if (!mask.isEmpty())
         maskPath_ = baseFolder + DiskName(mask);
-    for (const StatePicture& state : kStates)
-        this->*state.bitmap = SkinPicture(load(state.key));
-    colorMask_ = load("ColorMask");
     return true;
 }
 
-// Every control draws its states from inside its own area: the rest of
-// each state picture goes once the controls are known.
-void TSkin::KeepControlAreas()
+// Every control draws its states from inside its own area: the rest of each
+// state picture is never kept.
+void TSkin::LoadStatePictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
+    static constexpr StatePicture kStates[] = {
+        {"Over", &TSkin::over_}, {"Down", &TSkin::down_}, {"Disable", &TSkin::disable_}, {"Hide", &TSkin::hide_},
+    };
     QRegion area;
     for (const std::unique_ptr<TSkinButton>& button : buttons_)
         area += DrawnArea(*button).ToQRect();
-    for (SkinPicture* picture : {&over_, &down_, &disable_, &hide_}) {
-        if (!picture->Whole().isNull())
-            *picture = SkinPicture(picture->Whole(), area);
-    }
+    for (const StatePicture& state : kStates)
+        this->*state.bitmap = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, state.key, baseFolder), maxWidth, maxHeight), area);
+    colorMask_ = LoadSkinBitmap(ReadPicturePath(ini, "ColorMask", baseFolder), maxWidth, maxHeight);
 }
 
 std::size_t TSkin::StatePictureBytes() const
@@ -237,7 +258,7 @@ void TSkin::ReadControls(const IniFile& ini)
         button->slantRight = geometry->slantRight;
         button->once = geometry->once;
         const SkinRect& r = geometry->rect;
-        const ColorRef centre = PixelColor(normal_.Whole(), r.left + r.Width() / 2, r.top + r.Height() / 2);
+        const ColorRef centre = normal_.PixelAt(r.left + r.Width() / 2, r.top + r.Height() / 2);
         for (SkinLook& look : button->looks)
             look.colour = InvertColorRef(centre);
         buttons_.push_back(std::move(button));
@@ -257,6 +278,59 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
     image_->SetPicture(&working_);
     image_->move(imagePos);
     image_->show();
+    imageWatch_ = std::make_unique<ImageWatch>([this](bool shown) { ImageShown(shown); });
+    image_->installEventFilter(imageWatch_.get());
+    if (!image_->isVisible())
+        SchedulePack();
+}
+
+const QImage& TSkin::Working() const
+{
+    const_cast<TSkin*>(this)->UnpackWorking();
+    return working_;
+}
+
+void TSkin::ImageShown(bool shown)
+{
+    if (shown)
+        UnpackWorking();
+    else
+        SchedulePack();
+}
+
+// Packs once the window has stayed hidden a while: the drawing of its
+// set-up, or of a change while hidden, comes in bursts.
+void TSkin::SchedulePack()
+{
+    if (!packTimer_) {
+        packTimer_ = std::make_unique<QTimer>();
+        packTimer_->setSingleShot(true);
+        packTimer_->setInterval(kPackAfterMs);
+        QObject::connect(packTimer_.get(), &QTimer::timeout, [this] {
+            if (image_ && !image_->isVisible())
+                PackWorking();
+        });
+    }
+    packTimer_->start();
+}
+
+void TSkin::PackWorking()
+{
+    if (working_.isNull())
+        return;
+    packedWorking_ = SkinPicture(working_);
+    working_ = QImage();
+    dirty_ = {}; // nothing to show until it is unpacked
+}
+
+void TSkin::UnpackWorking()
+{
+    if (packedWorking_.IsNull())
+        return;
+    working_ = packedWorking_.ToImage();
+    packedWorking_ = SkinPicture();
+    if (image_ && !image_->isVisible())
+        SchedulePack();
 }
 
 std::unique_ptr<TSkin> LoadSkin(const SkinSource& source)
@@ -283,8 +357,8 @@ std::unique_ptr<TSkin> LoadSkin(const SkinSource& source)
     skin->leaveTimer_->setInterval(100);
     QObject::connect(skin->leaveTimer_.get(), &QTimer::timeout, [raw = skin.get()] { raw->CheckMouseLeave(); });
     skin->ReadControls(ini);
-    skin->KeepControlAreas();
-    skin->working_ = skin->normal_.Whole().copy();
+    skin->LoadStatePictures(ini, FolderOf(iniPath), source.maxWidth, source.maxHeight);
+    skin->working_ = skin->normal_.ToImage();
     const DefaultFont& font = SkinDefaultFont();
     skin->fontFace_ = font.face.isEmpty() ? QApplication::font().family() : font.face;
     skin->charset_ = font.charset;
@@ -299,6 +373,7 @@ TSkin::~TSkin()
         leaveTimer_->stop();
     CancelHint();
     if (image_) {
+        image_->removeEventFilter(imageWatch_.get());
         image_->SetMouseListener({});
         if (!imageSupplied_)
             delete image_.data();

@@ -514,11 +514,12 @@ void TSkin::MakePicture(const QString& name, const QString& placeholder)
 void TSkin::ShowPicture(const QString& name, const QString& folder, const QString& file)
 {
     TSkinButton* button = Find(name);
-    if (!button || button->kind != SkinKind::Picture || normal_.IsNull() || working_.isNull())
+    if (!button || button->kind != SkinKind::Picture || normal_.IsNull())
         return;
     const QString path = folder + file;
     if (path == button->picturePath)
         return;
+    UnpackWorking();
     button->picturePath = path;
     SkinRect target = button->main.rect;
     const QImage picture = LoadSkinBitmap(path);
@@ -605,6 +606,7 @@ void TSkin::Click(const QString& name)
 
 void TSkin::RedrawButton(const QString& name, bool relayout)
 {
+    UnpackWorking();
     const auto redraw = [this, relayout](TSkinButton& button) {
         if (relayout && button.autoFit) {
             FitToCaption(button, button.caption);

@@ -1,99 +1,195 @@
 #include "skin/SkinPicture.h"
 
-#include "skin/SkinBitmap.h"
-
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace j460 {
 namespace {
 
 constexpr int kPixelBytes = 3;
+// From this many pixels of one colour on, a stretch is held as its colour once:
+// shorter ones would take more room as spans of their own than as pixels.
+constexpr int kFlatStretch = 8;
 
-} // namespace
+using Runs = std::vector<std::pair<int, int>>; // [left, right) of kept pixels of a row, sorted
 
-SkinPicture::SkinPicture(const QImage& whole, const QRegion& area)
+std::vector<Runs> RunsOf(const QRegion& area, QSize size)
 {
-    if (whole.isNull())
-        return;
-    size_ = whole.size();
-    rows_.resize(static_cast<std::size_t>(size_.height()));
-    // The region's rectangles do not overlap; a row's runs are sorted and
-    // runs that touch are joined.
-    std::vector<std::vector<std::pair<int, int>>> runs(rows_.size());
-    for (const QRect& rect : area.intersected(whole.rect())) {
+    std::vector<Runs> runs(static_cast<std::size_t>(size.height()));
+    for (const QRect& rect : area.intersected(QRect(QPoint(), size))) {
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             runs[static_cast<std::size_t>(y)].emplace_back(rect.left(), rect.right() + 1);
     }
-    for (std::size_t y = 0; y < runs.size(); ++y) {
-        std::ranges::sort(runs[y]);
-        const uchar* line = whole.constScanLine(static_cast<int>(y));
-        for (const auto& [left, right] : runs[y]) {
-            std::vector<Span>& spans = rows_[y];
-            if (!spans.empty() && spans.back().right == left)
-                spans.back().right = right;
-            else
-                spans.push_back({left, right, pixels_.size()});
-            pixels_.insert(pixels_.end(), line + kPixelBytes * left, line + kPixelBytes * right);
-        }
+    for (Runs& row : runs)
+        std::ranges::sort(row);
+    return runs;
+}
+
+void FillPixels(uchar* out, const uchar* pixel, int count)
+{
+    for (int i = 0; i < count; ++i, out += kPixelBytes)
+        std::memcpy(out, pixel, kPixelBytes);
+}
+
+} // namespace
+
+SkinPicture::SkinPicture(const QImage& whole) : SkinPicture(PictureRows(whole)) {}
+
+SkinPicture::SkinPicture(const PictureRows& whole)
+    : SkinPicture(whole, QRegion(QRect(QPoint(), whole.Size())))
+{
+}
+
+SkinPicture::SkinPicture(const QImage& whole, const QRegion& area) : SkinPicture(PictureRows(whole), area) {}
+
+SkinPicture::SkinPicture(const PictureRows& whole, const QRegion& area)
+{
+    if (whole.IsNull())
+        return;
+    size_ = whole.Size();
+    const std::vector<Runs> runs = RunsOf(area, size_);
+    for (int y = 0; y < size_.height(); ++y) {
+        rowStarts_.push_back(static_cast<std::uint32_t>(spans_.size()));
+        for (const auto& [left, right] : runs[static_cast<std::size_t>(y)])
+            EncodeRun(whole.Row(y), left, right);
     }
+    rowStarts_.push_back(static_cast<std::uint32_t>(spans_.size()));
+    spans_.shrink_to_fit();
     pixels_.shrink_to_fit();
 }
 
-template <typename Visit>
-void SkinPicture::ForEachRun(int row, int from, int to, Visit visit) const
+std::size_t SkinPicture::ByteCount() const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    return pixels_.size() + spans_.size() * sizeof(Span) + rowStarts_.size() * sizeof(std::uint32_t);
+}
+
+// Splits [left, right) of the line into stretches of one colour and runs of other pixels.
+void SkinPicture::EncodeRun(const uchar* line, int left, int right)
+{
+    for (int x = left; x < right;) {
+        const uchar* pixel = line + kPixelBytes * x;
+        int end = x + 1;
+        while (end < right && std::memcmp(line + kPixelBytes * end, pixel, kPixelBytes) == 0)
+            ++end;
+        AddSpan(x, end, pixel, end - x >= kFlatStretch);
+        x = end;
+    }
+}
+
+void SkinPicture::AddHeldSpan(const Span& span, const uchar* held)
+{
+    const std::size_t bytes = static_cast<std::size_t>(kPixelBytes * (span.flat ? 1 : span.right - span.left));
+    spans_.push_back({span.left, span.right, static_cast<std::uint32_t>(pixels_.size()), span.flat});
+    pixels_.insert(pixels_.end(), held, held + bytes);
+}
+
+void SkinPicture::AddSpan(int left, int right, const uchar* pixels, bool flat)
+{
+    const std::size_t bytes = static_cast<std::size_t>(kPixelBytes * (flat ? 1 : right - left));
+    const bool rowHasSpans = spans_.size() > rowStarts_.back();
+    if (!flat && rowHasSpans && !spans_.back().flat && spans_.back().right == left)
+        spans_.back().right = right;
+    else
+        spans_.push_back({left, right, static_cast<std::uint32_t>(pixels_.size()), flat});
+    pixels_.insert(pixels_.end(), pixels, pixels + bytes);
+}
+
+template <typename Visit>
+void SkinPicture::ForEachSpan(int row, int from, int to, Visit visit) const
+{
+    if (row < 0 || row >= size_.height())
         return;
-    // A row's runs are sorted and apart: the first that ends after from, then on while they start before to.
-    const std::vector<Span>& spans = rows_[static_cast<std::size_t>(row)];
-    auto span = std::ranges::upper_bound(spans, from, {}, &Span::right);
-    for (; span != spans.end() && span->left < to; ++span) {
+    // A row's spans are sorted and apart: the first that ends after from, then on while they start before to.
+    const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(row)];
+    const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(row) + 1];
+    for (auto span = std::ranges::upper_bound(begin, end, from, {}, &Span::right); span != end && span->left < to;
+         ++span) {
         const int left = std::max(span->left, from);
         const int right = std::min(span->right, to);
         if (left < right)
-            visit(left, right, span->offset + static_cast<std::size_t>(kPixelBytes * (left - span->left)));
+            visit(left, right, *span);
     }
+}
+
+ColorRef SkinPicture::PixelAt(int x, int y) const
+{
+    ColorRef colour = 0;
+    ForEachSpan(y, x, x + 1, [&](int left, int, const Span& span) {
+        const uchar* pixel = pixels_.data() + span.offset + (span.flat ? 0 : kPixelBytes * (left - span.left));
+        colour = MakeColorRef(pixel[2], pixel[1], pixel[0]);
+    });
+    return colour;
+}
+
+QImage SkinPicture::ToImage() const
+{
+    if (IsNull())
+        return {};
+    QImage image(size_, kSkinImageFormat);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::black);
+    for (int y = 0; y < size_.height(); ++y)
+        CopyRowSpan(image, y, 0, size_.width());
+    return image;
 }
 
 void SkinPicture::CopyRowSpan(QImage& target, int row, int from, int to) const
 {
-    if (row >= target.height())
+    if (row < 0 || row >= target.height())
         return;
-    from = std::max(from, 0);
-    to = std::min(to, target.width());
-    if (to <= from)
-        return;
-    uchar* line = target.scanLine(row);
-    if (!whole_.isNull()) {
-        if (row < whole_.height() && from < whole_.width())
-            std::memcpy(line + kPixelBytes * from, whole_.constScanLine(row) + kPixelBytes * from,
-                        static_cast<std::size_t>(kPixelBytes * (std::min(to, whole_.width()) - from)));
-        return;
-    }
-    ForEachRun(row, from, to, [&](int left, int right, std::size_t offset) {
-        std::memcpy(line + kPixelBytes * left, pixels_.data() + offset,
-                    static_cast<std::size_t>(kPixelBytes * (right - left)));
+    WriteRow(target.scanLine(row), row, std::max(from, 0), std::min(to, target.width()));
+}
+
+void SkinPicture::WriteRow(uchar* line, int row, int from, int to) const
+{
+    ForEachSpan(row, from, to, [&](int left, int right, const Span& span) {
+        const uchar* held = pixels_.data() + span.offset;
+        if (span.flat)
+            FillPixels(line + kPixelBytes * left, held, right - left);
+        else
+            std::memcpy(line + kPixelBytes * left, held + kPixelBytes * (left - span.left),
+                        static_cast<std::size_t>(kPixelBytes * (right - left)));
     });
 }
 
+// The rows the block lands on are held anew; the others keep their spans.
 void SkinPicture::Paste(QPoint to, const QImage& source, const SkinRect& from)
 {
-    if (!whole_.isNull()) {
-        CopyBlock(whole_, to, source, from);
-        return;
-    }
     const SkinRect clipped = from.Intersected({0, 0, source.width(), source.height()});
     const int dx = to.x() - from.left;
     const int dy = to.y() - from.top;
-    const SkinRect area = clipped.Moved(dx, dy);
-    for (int row = area.top; row < area.bottom; ++row) {
-        const uchar* line = source.constScanLine(row - dy);
-        ForEachRun(row, area.left, area.right, [&](int left, int right, std::size_t offset) {
-            std::memcpy(pixels_.data() + offset, line + kPixelBytes * (left - dx),
-                        static_cast<std::size_t>(kPixelBytes * (right - left)));
-        });
+    const SkinRect area = clipped.Moved(dx, dy).Intersected({0, 0, size_.width(), size_.height()});
+    if (area.IsEmpty())
+        return;
+    std::vector<uchar> line(static_cast<std::size_t>(kPixelBytes * size_.width()));
+    SkinPicture pasted;
+    pasted.size_ = size_;
+    for (int y = 0; y < size_.height(); ++y) {
+        pasted.rowStarts_.push_back(static_cast<std::uint32_t>(pasted.spans_.size()));
+        const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(y)];
+        const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(y) + 1];
+        if (y < area.top || y >= area.bottom) {
+            for (auto span = begin; span != end; ++span)
+                pasted.AddHeldSpan(*span, pixels_.data() + span->offset);
+            continue;
+        }
+        WriteRow(line.data(), y, 0, size_.width());
+        std::memcpy(line.data() + kPixelBytes * area.left, source.constScanLine(y - dy) + kPixelBytes * (area.left - dx),
+                    static_cast<std::size_t>(kPixelBytes * area.Width()));
+        int runLeft = begin == end ? 0 : begin->left;
+        for (auto span = begin; span != end; ++span) {
+            const bool runEnds = span + 1 == end || (span + 1)->left != span->right;
+            if (!runEnds)
+                continue;
+            pasted.EncodeRun(line.data(), runLeft, span->right);
+            if (span + 1 != end)
+                runLeft = (span + 1)->left;
+        }
     }
+    pasted.rowStarts_.push_back(static_cast<std::uint32_t>(pasted.spans_.size()));
+    *this = std::move(pasted);
 }
 
 void CopyArea(QImage& target, const SkinPicture& source, const SkinRect& rect, int slantLeft, int slantRight)

@@ -1,33 +1,41 @@
 #pragma once
 
+#include "skin/SkinBitmap.h"
 #include "skin/SkinRect.h"
 
 #include <QImage>
 #include <QRegion>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace j460 {
 
-// A state picture of a skin (normal, over, down, disabled, hidden), held
-// whole or only inside the area its controls draw from: the rest of a
-// full-window picture is never read once the window's first look is made.
+// A picture of a skin (a state picture, or a window's drawn picture while it
+// is not shown), held whole or only inside the area its controls draw from:
+// the rest of a full-window picture is never read once the window's first
+// look is made. Skin artwork is mostly flat: a stretch of one colour is held
+// as that colour once, every other pixel as it is.
 class SkinPicture
 {
 public:
     SkinPicture() = default;
-    // Keeps every pixel, sharing the image.
-    explicit SkinPicture(const QImage& whole) : size_(whole.size()), whole_(whole) {}
+    // Keeps every pixel.
+    explicit SkinPicture(const QImage& whole);
+    explicit SkinPicture(const PictureRows& whole);
     // Keeps the pixels inside area (clipped to the picture) and nothing else.
     SkinPicture(const QImage& whole, const QRegion& area);
+    SkinPicture(const PictureRows& whole, const QRegion& area);
 
     bool IsNull() const { return size_.isEmpty(); }
     QSize Size() const { return size_; }
-    // The bytes of pixels held.
-    std::size_t ByteCount() const { return whole_.isNull() ? pixels_.size() : static_cast<std::size_t>(whole_.sizeInBytes()); }
-    // The picture when it is kept whole, else a null image.
-    const QImage& Whole() const { return whole_; }
+    // The bytes the picture takes.
+    std::size_t ByteCount() const;
+    // The colour of a kept pixel; 0 for any other.
+    ColorRef PixelAt(int x, int y) const;
+    // The picture as an image: the kept pixels, black elsewhere; null for a null picture.
+    QImage ToImage() const;
 
     // Copies [from, to) of the row into the same place of target; pixels the
     // picture does not keep are left as they are.
@@ -36,24 +44,31 @@ public:
     void Paste(QPoint to, const QImage& source, const SkinRect& from);
 
 private:
+    // A stretch of kept pixels of a row: of one colour (held once) or as they are.
     struct Span
     {
         int left = 0;
         int right = 0;
-        std::size_t offset = 0; // of its first pixel in pixels_
+        std::uint32_t offset = 0; // of its first held pixel in pixels_
+        bool flat = false;
     };
+    void EncodeRun(const uchar* line, int left, int right);
+    void AddSpan(int left, int right, const uchar* pixels, bool flat);
+    void AddHeldSpan(const Span& span, const uchar* held);
+    // Writes the kept pixels of [from, to) of the row into line, a whole row of pixels.
+    void WriteRow(uchar* line, int row, int from, int to) const;
 
-    // Calls visit(x, pixel) for every kept run of the row that meets [from, to), clipped to it.
+    // Calls visit(left, right, span) for every kept span of the row that meets [from, to), clipped to it.
     template <typename Visit>
-    void ForEachRun(int row, int from, int to, Visit visit) const;
+    void ForEachSpan(int row, int from, int to, Visit visit) const;
 
     QSize size_;
-    QImage whole_;
-    std::vector<std::vector<Span>> rows_;
+    std::vector<Span> spans_;
+    std::vector<std::uint32_t> rowStarts_; // the first span of each row, then the end
     std::vector<uchar> pixels_;
 };
 
-// CopyArea from a state picture: the rectangle, or its slanted trapezoid, from the same place.
+// CopyArea from a skin picture: the rectangle, or its slanted trapezoid, from the same place.
 void CopyArea(QImage& target, const SkinPicture& source, const SkinRect& rect, int slantLeft = 0,
               int slantRight = 0);
 
