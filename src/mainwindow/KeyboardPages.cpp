@@ -85,6 +85,14 @@ QString KeyboardPages::ControlName(std::string_view name)
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+const TSkinButton* KeyboardPages::KeyControl(std::string_view name)
+{
+    auto found = keyControls_.find(name);
+    if (found == keyControls_.end())
+        found = keyControls_.emplace(name, Picture()->FindButton(ControlName(name))).first;
+    return found->second;
+}
+
 const ProfileRecord& KeyboardPages::Profile() const
 {
     return device_.Profiles().Profile(device_.CurrentProfile());
@@ -165,6 +173,7 @@ bool KeyboardPages::LoadPage(const QString& iniName, QPoint at, int index)
 // A rebuild frees the skins built before and keeps the helpers.
 int KeyboardPages::Build(QPoint origin)
 {
+    keyControls_.clear();
     for (std::unique_ptr<TSkin>& skin : skins_)
         skin.reset();
     if (!CreateHelpers())
@@ -328,7 +337,7 @@ void KeyboardPages::ShowKeyColours(std::span<const KeyOverlay> overlays)
     if (!Picture())
         return;
     for (const KeyOverlay& overlay : overlays)
-        Picture()->SetColor(ControlName(overlay.name), overlay.colour, overlay.strength, false);
+        Picture()->SetColor(KeyControl(overlay.name), overlay.colour, overlay.strength, false);
     Picture()->Refresh(false);
 }
 

@@ -8,8 +8,10 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 class QLineEdit;
@@ -96,12 +98,16 @@ private:
     QString Text(int n) const;
     // A key or lamp of the key tables as a control name of the keyboard picture.
     static QString ControlName(std::string_view name);
+    // A control of the keyboard picture by its key's name, looked up once per picture.
+    const TSkinButton* KeyControl(std::string_view name);
     QString EffectName(int effect) const;
 
     TClassDevice5316& device_;
     TForm1& window_;
     ControlFactory& controls_;
     std::array<std::unique_ptr<TSkin>, kSkinCount> skins_; // the pages, then the keyboard picture
+    // The preview sets every key's colour twenty times a second.
+    std::map<std::string, const TSkinButton*, std::less<>> keyControls_;
     QLineEdit* repeatTestEdit_ = nullptr;
     QMenu* effectMenu_ = nullptr;
     ColorPanelSet colourPanelSet_;

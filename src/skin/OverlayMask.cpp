@@ -7,6 +7,8 @@ OverlayMask::OverlayMask(const QImage& picture, int level)
     if (picture.isNull())
         return;
     const QImage mask = picture.convertToFormat(QImage::Format_BGR888);
+    width_ = mask.width();
+    height_ = mask.height();
     rowStarts_.reserve(static_cast<std::size_t>(mask.height()) + 1);
     for (int y = 0; y < mask.height(); ++y) {
         rowStarts_.push_back(segments_.size());
@@ -26,6 +28,22 @@ OverlayMask::OverlayMask(const QImage& picture, int level)
         }
     }
     rowStarts_.push_back(segments_.size());
+    IndexBlocks();
+}
+
+void OverlayMask::IndexBlocks()
+{
+    blocksPerRow_ = (width_ + kBlockWidth - 1) / kBlockWidth;
+    firstInBlock_.reserve(static_cast<std::size_t>(height_) * static_cast<std::size_t>(blocksPerRow_));
+    for (int y = 0; y < height_; ++y) {
+        std::size_t index = rowStarts_[static_cast<std::size_t>(y)];
+        const std::size_t rowEnd = rowStarts_[static_cast<std::size_t>(y) + 1];
+        for (int block = 0; block < blocksPerRow_; ++block) {
+            while (index < rowEnd && segments_[index].right <= block * kBlockWidth)
+                ++index;
+            firstInBlock_.push_back(index);
+        }
+    }
 }
 
 } // namespace j460

@@ -31,25 +31,38 @@ public:
     // The bytes the runs take.
     std::size_t ByteCount() const
     {
-        return segments_.size() * sizeof(Segment) + rowStarts_.size() * sizeof(std::size_t);
+        return segments_.size() * sizeof(Segment) + (rowStarts_.size() + firstInBlock_.size()) * sizeof(std::size_t);
     }
 
     // Calls visit(segment) for each segment of the row that meets [from, to), clipped to it.
     template <typename Visit>
     void ForEachSegment(int row, int from, int to, Visit visit) const
     {
-        if (row < 0 || static_cast<std::size_t>(row) + 1 >= rowStarts_.size())
+        if (row < 0 || row >= height_ || to <= from || from >= width_)
             return;
-        const auto begin = segments_.begin() + static_cast<std::ptrdiff_t>(rowStarts_[static_cast<std::size_t>(row)]);
-        const auto end = segments_.begin() + static_cast<std::ptrdiff_t>(rowStarts_[static_cast<std::size_t>(row) + 1]);
-        for (auto segment = std::upper_bound(begin, end, from, [](int x, const Segment& s) { return x < s.right; });
-             segment != end && segment->left < to; ++segment)
-            visit(Segment{std::max(segment->left, from), std::min(segment->right, to), segment->legend});
+        from = std::max(from, 0);
+        const std::size_t rowEnd = rowStarts_[static_cast<std::size_t>(row) + 1];
+        std::size_t index = firstInBlock_[static_cast<std::size_t>(row * blocksPerRow_ + from / kBlockWidth)];
+        while (index < rowEnd && segments_[index].right <= from)
+            ++index;
+        for (; index < rowEnd && segments_[index].left < to; ++index) {
+            const Segment& segment = segments_[index];
+            visit(Segment{std::max(segment.left, from), std::min(segment.right, to), segment.legend});
+        }
     }
 
 private:
+    void IndexBlocks();
+
+    // Columns per block of the index that finds a row's first segment at a column.
+    static constexpr int kBlockWidth = 16;
+
+    int width_ = 0;
+    int height_ = 0;
+    int blocksPerRow_ = 0;
     std::vector<Segment> segments_;
-    std::vector<std::size_t> rowStarts_; // of each row in segments_, and the end
+    std::vector<std::size_t> rowStarts_;    // of each row in segments_, and the end
+    std::vector<std::size_t> firstInBlock_; // per row and block: its first segment ending past the block's left
 };
 
 } // namespace j460

@@ -113,6 +113,7 @@ public:
     void SetRainbow(const QString& name, bool rainbow);
     void MakeColorOverlay(const QString& name, int strength);
     void SetColor(const QString& name, std::uint32_t colour, int strength, bool refresh);
+    void SetColor(const TSkinButton* control, std::uint32_t colour, int strength, bool refresh);
     void SetTextColor(const QString& name, ColorRef colour, bool redraw);
     void SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber,
                  const QString& text);

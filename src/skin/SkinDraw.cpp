@@ -174,24 +174,26 @@ QRegion UnionOf(std::span<const QRect> rects)
     return UnionOf(rects.first(half)).united(UnionOf(rects.subspan(half)));
 }
 
-qint64 PixelCount(const QRegion& region)
+qint64 PixelCount(const QRect& rect)
 {
-    qint64 count = 0;
-    for (const QRect& rect : region)
-        count += qint64(rect.width()) * rect.height();
-    return count;
+    return qint64(rect.width()) * rect.height();
 }
 
 // What the screen is asked to show of the changed areas: each rectangle of a
 // region costs about as much to paint and send as this many pixels, so many
 // small areas close together go as their bounds (a whole animated keyboard
-// as one rectangle), a few far apart as themselves.
+// as one rectangle), a few far apart as themselves. Areas that overlap count
+// twice, which only favours the bounds where little lies between them.
 QRegion ShownArea(std::span<const QRect> changed)
 {
-    const QRegion area = UnionOf(changed);
-    const QRect bounds = area.boundingRect();
-    const qint64 extra = qint64(bounds.width()) * bounds.height() - PixelCount(area);
-    return extra <= kPixelsPerRect * (area.rectCount() - 1) ? QRegion(bounds) : area;
+    QRect bounds;
+    qint64 drawn = 0;
+    for (const QRect& rect : changed) {
+        bounds |= rect;
+        drawn += PixelCount(rect);
+    }
+    const qint64 extra = PixelCount(bounds) - drawn;
+    return extra <= kPixelsPerRect * qint64(changed.size() - 1) ? QRegion(bounds) : UnionOf(changed);
 }
 
 } // namespace
@@ -501,7 +503,7 @@ void TSkin::DrawExtraArea(TSkinButton& button)
     CopyArea(working_, *source, button.extraArea);
     if (button.kind == SkinKind::ColorOverlay)
         DrawOverlay(button, button.extraArea);
-    if (button.partner)
+    if (button.partner && !button.partner->caption.isEmpty())
         DrawCaption(*button.partner, button.partner->caption, button.partner->textRect,
                     CaptionLook(button, part));
     MarkDirty(button.extraArea);

@@ -291,7 +291,12 @@ void TSkin::MakeColorOverlay(const QString& name, int strength)
 
 void TSkin::SetColor(const QString& name, std::uint32_t colour, int strength, bool refresh)
 {
-    TSkinButton* button = Find(name);
+    SetColor(Find(name), colour, strength, refresh);
+}
+
+void TSkin::SetColor(const TSkinButton* control, std::uint32_t colour, int strength, bool refresh)
+{
+    TSkinButton* button = Mutable(control);
     if (!button)
         return;
     const bool same = button->fillColour == colour && button->overlayStrength == strength

@@ -140,6 +140,22 @@ TEST_F(KeyboardPagesTest, TheBacklightPageShowsTheKeyboardsOwnKeyColours)
               QStringLiteral("Flow by direction"));
 }
 
+// The preview finds the picture's keys once per picture: pages built again
+// (a skin or language change) get their colours all the same, and the
+// window shows what the picture holds.
+TEST_F(KeyboardPagesTest, KeyColoursReachTheScreenAfterThePagesAreBuiltAgain)
+{
+    ASSERT_NE(Keyboard().BuildPages(QString(), rig->window.get(), 0, 0), 0);
+    ShowPage(KeyboardPages::kBacklight);
+    Keyboard().ShowKeyColourPreview(true);
+    rig->Settle();
+    const TSkin& picture = Page(KeyboardPages::kKeyboardPicture);
+    const int escape = KeyListIndex("KEY_ESC");
+    EXPECT_EQ(picture.FindButton(QStringLiteral("KEY_ESC"))->fillColour, Keyboard().Keys().KeyColour(escape));
+    const QImage shown = picture.Image()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, picture.Working().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(KeyboardPagesTest, ConstantlyBrightFromTheEffectMenuIsSentAndTakesSpeedAndColoursAway)
 {
     ShowPage(KeyboardPages::kBacklight);
