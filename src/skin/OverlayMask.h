@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace j460 {
@@ -15,26 +16,16 @@ namespace j460 {
 class OverlayMask
 {
 public:
-    struct Segment
-    {
-        int left = 0;
-        int right = 0;   // exclusive
-        int legend = 0;  // 0: a dark span; else a legend pixel's coverage (1..255)
-    };
-
     OverlayMask() = default;
     // Dark is every channel at most level; a legend pixel is red above it
-    // with green and blue at most it.
+    // with green and blue at most it. Columns from 65535 on are not kept.
     OverlayMask(const QImage& picture, int level);
 
     bool IsNull() const { return rowStarts_.empty(); }
-    // The bytes the runs take.
-    std::size_t ByteCount() const
-    {
-        return segments_.size() * sizeof(Segment) + (rowStarts_.size() + firstInBlock_.size()) * sizeof(std::size_t);
-    }
 
-    // Calls visit(segment) for each segment of the row that meets [from, to), clipped to it.
+    // Calls visit(left, right, legend) for each segment of the row that meets
+    // [from, to), clipped to it; legend is 0 for a dark span, else the
+    // coverage (1..255) of a legend pixel.
     template <typename Visit>
     void ForEachSegment(int row, int from, int to, Visit visit) const
     {
@@ -47,11 +38,19 @@ public:
             ++index;
         for (; index < rowEnd && segments_[index].left < to; ++index) {
             const Segment& segment = segments_[index];
-            visit(Segment{std::max(segment.left, from), std::min(segment.right, to), segment.legend});
+            visit(std::max<int>(segment.left, from), std::min<int>(segment.right, to), segment.legend);
         }
     }
 
 private:
+    // Small, so that the rows a key covers stay in the cache between frames.
+    struct Segment
+    {
+        std::uint16_t left = 0;
+        std::uint16_t right = 0; // exclusive
+        std::uint8_t legend = 0;
+    };
+
     void IndexBlocks();
 
     // Columns per block of the index that finds a row's first segment at a column.
@@ -61,8 +60,8 @@ private:
     int height_ = 0;
     int blocksPerRow_ = 0;
     std::vector<Segment> segments_;
-    std::vector<std::size_t> rowStarts_;    // of each row in segments_, and the end
-    std::vector<std::size_t> firstInBlock_; // per row and block: its first segment ending past the block's left
+    std::vector<std::uint32_t> rowStarts_;    // of each row in segments_, and the end
+    std::vector<std::uint32_t> firstInBlock_; // per row and block: its first segment ending past the block's left
 };
 
 } // namespace j460

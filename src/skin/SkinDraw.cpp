@@ -132,17 +132,17 @@ void TintByMask(QImage& picture, const OverlayMask& mask, const PixelTint& tint,
         // A legend lies on the key's plain top, which is what the row showed
         // last before it: the legend is drawn on that, tinted.
         std::optional<ColorRef> keyTop;
-        mask.ForEachSegment(y, area.left, area.right, [&](const OverlayMask::Segment& segment) {
-            uchar* pixel = row + 3 * segment.left;
-            if (segment.legend == 0) {
-                keyTop = ReadPixel(row + 3 * (segment.right - 1));
-                tint.Apply(pixel, segment.right - segment.left);
+        mask.ForEachSegment(y, area.left, area.right, [&](int left, int right, int legend) {
+            uchar* pixel = row + 3 * left;
+            if (legend == 0) {
+                keyTop = ReadPixel(row + 3 * (right - 1));
+                tint.Apply(pixel, right - left);
                 if (!ink)
                     ink = LegendInk(ReadPixel(pixel));
                 return;
             }
             const ColorRef key = tint(keyTop.value_or(ReadPixel(pixel)));
-            WritePixel(pixel, LegendPixel(key, ink.value_or(LegendInk(key)), segment.legend));
+            WritePixel(pixel, LegendPixel(key, ink ? *ink : LegendInk(key), legend));
         });
     }
 }
