@@ -169,8 +169,8 @@ private:
     void LoadStatePictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight);
     void AttachImage(TSkinImage* image, QPoint imagePos);
 
-    // While its image control is hidden the drawn picture is held packed;
-    // showing it, or drawing into it, unpacks it.
+    // While its image control is hidden the drawn picture and "Normal" are
+    // held packed; showing it, or drawing into it, unpacks them.
     void ImageShown(bool shown);
     void SchedulePack();
     void PackWorking();

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
 namespace j460 {
 namespace {
@@ -164,7 +165,7 @@ QString ReadPicturePath(const IniFile& ini, const char* key, const QString& base
 
 bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
-    normal_ = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, "Normal", baseFolder), maxWidth, maxHeight));
+    normal_ = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, "Normal", baseFolder), maxWidth, maxHeight).ToImage());
     if (normal_.IsNull())
         return false;
     ApplyTransparentColor(ini);
@@ -318,8 +319,9 @@ void TSkin::PackWorking()
 {
     if (working_.isNull())
         return;
-    packedWorking_ = SkinPicture(working_);
-    working_ = QImage();
+    packedWorking_ = SkinPicture(std::exchange(working_, QImage()));
+    packedWorking_.Pack();
+    normal_.Pack();
     dirty_ = {}; // nothing to show until it is unpacked
 }
 
@@ -329,6 +331,7 @@ void TSkin::UnpackWorking()
         return;
     working_ = packedWorking_.ToImage();
     packedWorking_ = SkinPicture();
+    normal_.Unpack();
     if (image_ && !image_->isVisible())
         SchedulePack();
 }

@@ -26,42 +26,76 @@ std::vector<Runs> RunsOf(const QRegion& area, QSize size)
     return runs;
 }
 
+// One pixel, then the pixels written so far copied after themselves: a few
+// block copies instead of one per pixel.
 void FillPixels(uchar* out, const uchar* pixel, int count)
 {
-    for (int i = 0; i < count; ++i, out += kPixelBytes)
-        std::memcpy(out, pixel, kPixelBytes);
+    if (count <= 0)
+        return;
+    std::memcpy(out, pixel, kPixelBytes);
+    const auto total = static_cast<std::size_t>(kPixelBytes * count);
+    for (std::size_t done = kPixelBytes; done < total;) {
+        const std::size_t step = std::min(done, total - done);
+        std::memcpy(out + done, out, step);
+        done += step;
+    }
 }
 
 } // namespace
 
-SkinPicture::SkinPicture(const QImage& whole) : SkinPicture(PictureRows(whole)) {}
-
-SkinPicture::SkinPicture(const PictureRows& whole)
-    : SkinPicture(whole, QRegion(QRect(QPoint(), whole.Size())))
+SkinPicture::SkinPicture(const QImage& whole)
 {
+    if (whole.isNull())
+        return;
+    size_ = whole.size();
+    whole_ = whole.format() == kSkinImageFormat ? whole : whole.convertToFormat(kSkinImageFormat);
 }
+
+SkinPicture::SkinPicture(const PictureRows& whole) : SkinPicture(whole, QRegion(QRect(QPoint(), whole.Size()))) {}
 
 SkinPicture::SkinPicture(const QImage& whole, const QRegion& area) : SkinPicture(PictureRows(whole), area) {}
 
 SkinPicture::SkinPicture(const PictureRows& whole, const QRegion& area)
 {
-    if (whole.IsNull())
-        return;
-    size_ = whole.Size();
+    if (!whole.IsNull())
+        Encode(whole, area);
+}
+
+void SkinPicture::Encode(const PictureRows& rows, const QRegion& area)
+{
+    size_ = rows.Size();
     const std::vector<Runs> runs = RunsOf(area, size_);
     for (int y = 0; y < size_.height(); ++y) {
         rowStarts_.push_back(static_cast<std::uint32_t>(spans_.size()));
         for (const auto& [left, right] : runs[static_cast<std::size_t>(y)])
-            EncodeRun(whole.Row(y), left, right);
+            EncodeRun(rows.Row(y), left, right);
     }
     rowStarts_.push_back(static_cast<std::uint32_t>(spans_.size()));
     spans_.shrink_to_fit();
     pixels_.shrink_to_fit();
 }
 
+void SkinPicture::Pack()
+{
+    if (whole_.isNull())
+        return;
+    const QImage rows = std::exchange(whole_, QImage());
+    Encode(PictureRows(rows), QRegion(rows.rect()));
+}
+
+void SkinPicture::Unpack()
+{
+    if (!whole_.isNull() || IsNull())
+        return;
+    whole_ = ToImage();
+    spans_ = {};
+    rowStarts_ = {};
+    pixels_ = {};
+}
+
 std::size_t SkinPicture::ByteCount() const
 {
-    return pixels_.size() + spans_.size() * sizeof(Span) + rowStarts_.size() * sizeof(std::uint32_t);
+    return static_cast<std::size_t>(whole_.sizeInBytes()) + pixels_.size() + spans_.size() * sizeof(Span) + rowStarts_.size() * sizeof(std::uint32_t);
 }
 
 // Splits [left, right) of the line into stretches of one colour and runs of other pixels.
@@ -114,6 +148,8 @@ void SkinPicture::ForEachSpan(int row, int from, int to, Visit visit) const
 
 ColorRef SkinPicture::PixelAt(int x, int y) const
 {
+    if (!whole_.isNull())
+        return PixelColor(whole_, x, y);
     ColorRef colour = 0;
     ForEachSpan(y, x, x + 1, [&](int left, int, const Span& span) {
         const uchar* pixel = pixels_.data() + span.offset + (span.flat ? 0 : kPixelBytes * (left - span.left));
@@ -124,8 +160,8 @@ ColorRef SkinPicture::PixelAt(int x, int y) const
 
 QImage SkinPicture::ToImage() const
 {
-    if (IsNull())
-        return {};
+    if (IsNull() || !whole_.isNull())
+        return whole_;
     QImage image(size_, kSkinImageFormat);
     if (image.isNull())
         return {};
@@ -144,6 +180,13 @@ void SkinPicture::CopyRowSpan(QImage& target, int row, int from, int to) const
 
 void SkinPicture::WriteRow(uchar* line, int row, int from, int to) const
 {
+    if (!whole_.isNull()) {
+        to = std::min(to, whole_.width());
+        if (row >= 0 && row < whole_.height() && from < to)
+            std::memcpy(line + kPixelBytes * from, whole_.constScanLine(row) + kPixelBytes * from,
+                        static_cast<std::size_t>(kPixelBytes * (to - from)));
+        return;
+    }
     ForEachSpan(row, from, to, [&](int left, int right, const Span& span) {
         const uchar* held = pixels_.data() + span.offset;
         if (span.flat)
@@ -157,6 +200,10 @@ void SkinPicture::WriteRow(uchar* line, int row, int from, int to) const
 // The rows the block lands on are held anew; the others keep their spans.
 void SkinPicture::Paste(QPoint to, const QImage& source, const SkinRect& from)
 {
+    if (!whole_.isNull()) {
+        CopyBlock(whole_, to, source, from);
+        return;
+    }
     const SkinRect clipped = from.Intersected({0, 0, source.width(), source.height()});
     const int dx = to.x() - from.left;
     const int dy = to.y() - from.top;

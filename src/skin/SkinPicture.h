@@ -21,10 +21,11 @@ class SkinPicture
 {
 public:
     SkinPicture() = default;
-    // Keeps every pixel.
+    // Keeps every pixel as it is (the image shared), until Pack.
     explicit SkinPicture(const QImage& whole);
+    // Keeps every pixel, packed.
     explicit SkinPicture(const PictureRows& whole);
-    // Keeps the pixels inside area (clipped to the picture) and nothing else.
+    // Keeps the pixels inside area (clipped to the picture), packed, and nothing else.
     SkinPicture(const QImage& whole, const QRegion& area);
     SkinPicture(const PictureRows& whole, const QRegion& area);
 
@@ -36,6 +37,10 @@ public:
     ColorRef PixelAt(int x, int y) const;
     // The picture as an image: the kept pixels, black elsewhere; null for a null picture.
     QImage ToImage() const;
+    // A picture that keeps every pixel is held as plain rows (quick to copy
+    // from) until Pack, packed (small) until Unpack.
+    void Pack();
+    void Unpack();
 
     // Copies [from, to) of the row into the same place of target; pixels the
     // picture does not keep are left as they are.
@@ -53,6 +58,7 @@ private:
         bool flat = false;
     };
     void EncodeRun(const uchar* line, int left, int right);
+    void Encode(const PictureRows& rows, const QRegion& area);
     void AddSpan(int left, int right, const uchar* pixels, bool flat);
     void AddHeldSpan(const Span& span, const uchar* held);
     // Writes the kept pixels of [from, to) of the row into line, a whole row of pixels.
@@ -63,6 +69,7 @@ private:
     void ForEachSpan(int row, int from, int to, Visit visit) const;
 
     QSize size_;
+    QImage whole_; // the rows as they are, when not packed
     std::vector<Span> spans_;
     std::vector<std::uint32_t> rowStarts_; // the first span of each row, then the end
     std::vector<uchar> pixels_;

@@ -72,13 +72,21 @@ TEST(SkinPicture, CopiesExactlyTheKeptPixelsOfAnySpan)
     }
 }
 
-TEST(SkinPicture, AWholePictureComesBackAsItWasAndFlatArtworkTakesLittleRoom)
+TEST(SkinPicture, AWholePicturePackedAndUnpackedComesBackAsItWas)
 {
-    const QImage busy = Stretches(61, 13);
-    EXPECT_EQ(SkinPicture(busy).ToImage(), busy);
     const QImage flat = SolidImage(1080, 740, kNormalColour).convertToFormat(kSkinImageFormat);
-    const SkinPicture held(flat);
-    EXPECT_EQ(held.ToImage(), flat);
+    for (const QImage& image : {Stretches(61, 13), flat}) {
+        SkinPicture held(image);
+        held.Pack();
+        EXPECT_EQ(held.ToImage(), image);
+        QImage drawn = Sentinel(image.size());
+        CopyArea(drawn, held, {0, 0, image.width(), image.height()});
+        EXPECT_EQ(drawn, image);
+        held.Unpack();
+        EXPECT_EQ(held.ToImage(), image);
+    }
+    SkinPicture held(flat);
+    held.Pack();
     EXPECT_LT(held.ByteCount(), static_cast<std::size_t>(flat.sizeInBytes()) / 50);
 }
 
