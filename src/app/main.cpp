@@ -1,6 +1,8 @@
 // The entry point: the program shell, the five windows in their order, the
 // main initialisation and the event loop.
 #include "app/CommandLine.h"
+#include "app/InstanceChannel.h"
+#include "app/SecondStart.h"
 #include "editors/FormEdit.h"
 #include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
@@ -36,6 +38,26 @@ std::optional<QString> TerminalAnswer(int argc, char* argv[])
     if (options.version)
         return QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName), FileVersionText());
     return std::nullopt;
+}
+
+// A second start hands its request to the running instance before it
+// connects to the window system, which takes longer than the running
+// instance needs to show its window. Nothing when no instance answers: the
+// start goes on as a first one, whose own check also meets an instance that
+// came up meanwhile.
+std::optional<int> HandOverBeforeTheWindowSystem(int argc, char* argv[])
+{
+    const QCoreApplication probe(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const InstanceChannel channel(ProgramSetup(arguments).instanceName);
+    if (channel.SocketPath().isEmpty())
+        return std::nullopt;
+    const SecondStartResult result = HandOverToRunningInstance(channel, ParseCommandLine(arguments));
+    if (result == SecondStartResult::NoneFound)
+        return std::nullopt;
+    if (result == SecondStartResult::Refused)
+        qWarning("the running instance is writing the keyboard's firmware; try again when it is done");
+    return 0;
 }
 
 int Run(QApplication& application)
@@ -85,6 +107,8 @@ int main(int argc, char* argv[])
         QTextStream(stdout) << *answer;
         return 0;
     }
+    if (const std::optional<int> handedOver = HandOverBeforeTheWindowSystem(argc, argv))
+        return *handedOver;
     QApplication application(argc, argv);
     try {
         return Run(application);
