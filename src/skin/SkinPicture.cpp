@@ -64,6 +64,7 @@ SkinPicture::SkinPicture(const PictureRows& whole, const QRegion& area)
 void SkinPicture::Encode(const PictureRows& rows, const QRegion& area)
 {
     size_ = rows.Size();
+    keepsEveryPixel_ = QRegion(QRect(QPoint(), size_)).subtracted(area).isEmpty();
     const std::vector<Runs> runs = RunsOf(area, size_);
     for (int y = 0; y < size_.height(); ++y) {
         rowStarts_.push_back(static_cast<std::uint32_t>(spans_.size()));
@@ -85,7 +86,7 @@ void SkinPicture::Pack()
 
 void SkinPicture::Unpack()
 {
-    if (!whole_.isNull() || IsNull())
+    if (!whole_.isNull() || IsNull() || !keepsEveryPixel_)
         return;
     whole_ = ToImage();
     spans_ = {};
@@ -95,7 +96,8 @@ void SkinPicture::Unpack()
 
 std::size_t SkinPicture::ByteCount() const
 {
-    return static_cast<std::size_t>(whole_.sizeInBytes()) + pixels_.size() + spans_.size() * sizeof(Span) + rowStarts_.size() * sizeof(std::uint32_t);
+    return static_cast<std::size_t>(whole_.sizeInBytes()) + pixels_.size() + spans_.size() * sizeof(Span)
+         + rowStarts_.size() * sizeof(std::uint32_t);
 }
 
 // Splits [left, right) of the line into stretches of one colour and runs of other pixels.

@@ -38,7 +38,8 @@ public:
     // The picture as an image: the kept pixels, black elsewhere; null for a null picture.
     QImage ToImage() const;
     // A picture that keeps every pixel is held as plain rows (quick to copy
-    // from) until Pack, packed (small) until Unpack.
+    // from) until Pack, packed (small) until Unpack. A picture that keeps
+    // only an area stays packed.
     void Pack();
     void Unpack();
 
@@ -70,6 +71,7 @@ private:
 
     QSize size_;
     QImage whole_; // the rows as they are, when not packed
+    bool keepsEveryPixel_ = true;
     std::vector<Span> spans_;
     std::vector<std::uint32_t> rowStarts_; // the first span of each row, then the end
     std::vector<uchar> pixels_;

@@ -50,7 +50,8 @@ TEST(SkinPicture, CopiesExactlyTheKeptPixelsOfAnySpan)
 {
     const QImage source = Stretches(61, 13);
     const QRegion area = KeptArea();
-    const SkinPicture picture(source, area);
+    SkinPicture picture(source, area);
+    picture.Unpack(); // only a picture of every pixel turns into plain rows
     QRandomGenerator random(19);
     for (int i = 0; i < 400; ++i) {
         const int row = random.bounded(-1, 14);
