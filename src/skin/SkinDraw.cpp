@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <array>
 #include <optional>
 #include <span>
 
@@ -67,12 +68,24 @@ public:
         : keep_(255 - strength),
           blue_(strength * BlueOf(fill)), green_(strength * GreenOf(fill)), red_(strength * RedOf(fill))
     {
+        for (int byte = 0; byte < kBlockBytes; byte += 3) {
+            blockShares_[byte] = blue_;
+            blockShares_[byte + 1] = green_;
+            blockShares_[byte + 2] = red_;
+        }
     }
 
-    // Tints count pixels in a row.
+    // Tints count pixels in a row: by blocks of eight, whose bytes the
+    // compiler works on side by side, then one by one.
     void Apply(uchar* pixels, int count) const
     {
-        for (uchar* pixel = pixels; pixel < pixels + 3 * count; pixel += 3) {
+        uchar* pixel = pixels;
+        uchar* const end = pixels + 3 * count;
+        for (; end - pixel >= kBlockBytes; pixel += kBlockBytes) {
+            for (int byte = 0; byte < kBlockBytes; ++byte)
+                pixel[byte] = static_cast<uchar>((blockShares_[byte] + keep_ * pixel[byte]) >> 8);
+        }
+        for (; pixel < end; pixel += 3) {
             pixel[0] = Channel(blue_, pixel[0]);
             pixel[1] = Channel(green_, pixel[1]);
             pixel[2] = Channel(red_, pixel[2]);
@@ -87,10 +100,13 @@ public:
 private:
     uchar Channel(int fillShare, int old) const { return static_cast<uchar>((fillShare + keep_ * old) >> 8); }
 
+    static constexpr int kBlockBytes = 24; // eight pixels
+
     int keep_;
     int blue_;
     int green_;
     int red_;
+    std::array<int, kBlockBytes> blockShares_{}; // the fill's share of each byte of a block
 };
 
 ColorRef LegendInk(ColorRef key)

@@ -7,18 +7,51 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace j460 {
 namespace {
 
 // Rows of a repainted area converted at a time.
 constexpr int kBandRows = 32;
 
-// Blue, green, red bytes to opaque 32-bit pixels, four at a time: three
-// little-endian words hold four pixels.
+#if defined(__x86_64__) || defined(__i386__)
+// Four pixels a step with SSSE3's byte shuffle; gives how many it converted.
+__attribute__((target("ssse3"))) int ToRgb32Shuffled(const uchar* from, QRgb* to, int count)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000));
+    int x = 0;
+    // A step reads 16 bytes for the 12 it converts: it stops while 18 remain.
+    for (; x + 6 <= count; x += 4, from += 12) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_or_si128(_mm_shuffle_epi8(bytes, spread), opaque));
+    }
+    return x;
+}
+
+int ToRgb32Fast(const uchar* from, QRgb* to, int count)
+{
+    static const bool shuffles = __builtin_cpu_supports("ssse3");
+    return shuffles ? ToRgb32Shuffled(from, to, count) : 0;
+}
+#else
+int ToRgb32Fast(const uchar*, QRgb*, int)
+{
+    return 0;
+}
+#endif
+
+// Blue, green, red bytes to opaque 32-bit pixels: as many as the processor
+// converts at once, the rest four at a time (three little-endian words hold
+// four pixels).
 void ToRgb32(const uchar* from, QRgb* to, int count)
 {
     constexpr QRgb kOpaque = 0xFF000000;
-    int x = 0;
+    int x = ToRgb32Fast(from, to, count);
+    from += 3 * x;
     for (; x + 4 <= count; x += 4, from += 12) {
         std::uint32_t word[3];
         std::memcpy(word, from, sizeof word);
