@@ -114,9 +114,10 @@ void BM_MoveWithinButton(benchmark::State& state)
 }
 BENCHMARK(BM_MoveWithinButton)->Unit(benchmark::kMicrosecond);
 
-// One poll of an animated backlight: every key of the keyboard picture takes
-// a new colour, and the window repaints what changed (offscreen, into a
-// 32-bit backing store as on a desktop).
+// One poll of an animated backlight: every key of the keyboard picture, drawn
+// disabled as the backlight page shows it, takes a new colour, and the window
+// repaints what changed (offscreen, into a 32-bit backing store as on a
+// desktop).
 void BM_KeyColourFrame(benchmark::State& state)
 {
     QWidget owner;
@@ -131,6 +132,7 @@ void BM_KeyColourFrame(benchmark::State& state)
         keys << skin->ButtonAt(i).name;
     for (const QString& key : keys)
         skin->MakeColorOverlay(key, 100);
+    skin->SetEnabled(keys, false); // as on the backlight page: keys take clicks only for user lighting
     owner.resize(skin->Working().size());
     owner.show();
     QApplication::processEvents();
