@@ -8,9 +8,11 @@ namespace j460 {
 namespace {
 
 constexpr int kPixelBytes = 3;
-// From this many pixels of one colour on, a stretch is held as its colour once:
-// shorter ones would take more room as spans of their own than as pixels.
-constexpr int kFlatStretch = 8;
+// From this many pixels of one colour on, a stretch is held as its colour
+// once. Shorter ones stay with the pixels around them, which a redraw then
+// copies in one go: the keyboard picture's keys, redrawn at every poll, are
+// made of short stretches.
+constexpr int kFlatStretch = 64;
 
 using Runs = std::vector<std::pair<int, int>>; // [left, right) of kept pixels of a row, sorted
 

@@ -16,15 +16,15 @@ namespace {
 
 constexpr QRgb kSentinel = qRgb(1, 2, 3);
 
-// Rows of stretches from 1 to 20 pixels long, each of one colour out of a
-// few, so that some are held flat and some as pixels.
+// Rows of short stretches (up to 8 pixels) and long ones (60 to 100), each
+// of one colour out of a few, so that some are held flat and some as pixels.
 QImage Stretches(int width, int height)
 {
     QRandomGenerator random(460);
     QImage image(width, height, kSkinImageFormat);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width;) {
-            const int length = random.bounded(1, 21);
+            const int length = random.bounded(2) == 0 ? random.bounded(1, 9) : random.bounded(60, 101);
             const QColor colour = QColor::fromRgb(random.bounded(3) * 100, 50, random.bounded(2) * 200);
             for (int end = std::min(width, x + length); x < end; ++x)
                 image.setPixelColor(x, y, colour);
@@ -36,7 +36,7 @@ QImage Stretches(int width, int height)
 // Touching, overlapping and apart, one running off the picture.
 QRegion KeptArea()
 {
-    return QRegion(2, 1, 30, 5) + QRegion(32, 1, 9, 5) + QRegion(20, 4, 25, 6) + QRegion(50, 8, 40, 3);
+    return QRegion(2, 1, 130, 5) + QRegion(132, 1, 9, 5) + QRegion(20, 4, 125, 6) + QRegion(150, 8, 140, 3);
 }
 
 QImage Sentinel(QSize size)
@@ -48,15 +48,15 @@ QImage Sentinel(QSize size)
 
 TEST(SkinPicture, CopiesExactlyTheKeptPixelsOfAnySpan)
 {
-    const QImage source = Stretches(61, 13);
+    const QImage source = Stretches(260, 13);
     const QRegion area = KeptArea();
     SkinPicture picture(source, area);
     picture.Unpack(); // only a picture of every pixel turns into plain rows
     QRandomGenerator random(19);
     for (int i = 0; i < 400; ++i) {
         const int row = random.bounded(-1, 14);
-        const int from = random.bounded(-3, 64);
-        const int to = random.bounded(-3, 66);
+        const int from = random.bounded(-3, 263);
+        const int to = random.bounded(-3, 265);
         QImage drawn = Sentinel(source.size());
         picture.CopyRowSpan(drawn, row, from, to);
         for (int x = 0; x < source.width() && row >= 0 && row < source.height(); ++x) {
@@ -76,7 +76,7 @@ TEST(SkinPicture, CopiesExactlyTheKeptPixelsOfAnySpan)
 TEST(SkinPicture, AWholePicturePackedAndUnpackedComesBackAsItWas)
 {
     const QImage flat = SolidImage(1080, 740, kNormalColour).convertToFormat(kSkinImageFormat);
-    for (const QImage& image : {Stretches(61, 13), flat}) {
+    for (const QImage& image : {Stretches(260, 13), flat}) {
         SkinPicture held(image);
         held.Pack();
         EXPECT_EQ(held.ToImage(), image);
@@ -93,12 +93,12 @@ TEST(SkinPicture, AWholePicturePackedAndUnpackedComesBackAsItWas)
 
 TEST(SkinPicture, PasteChangesOnlyKeptPixelsInsideTheBlock)
 {
-    const QImage source = Stretches(61, 13);
+    const QImage source = Stretches(260, 13);
     const QRegion area = KeptArea();
     SkinPicture picture(source, area);
-    const QImage block = Stretches(30, 9).mirrored(true, false);
-    const SkinRect from{3, 2, 28, 9};
-    const QPoint to(40, 5); // runs past the right edge
+    const QImage block = Stretches(130, 9).mirrored(true, false);
+    const SkinRect from{3, 2, 128, 9};
+    const QPoint to(140, 5); // runs past the right edge
     picture.Paste(to, block, from);
 
     QImage drawn = Sentinel(source.size());
