@@ -3,11 +3,15 @@
 
 #include <QGuiApplication>
 
+#include <optional>
+
 #include <X11/Xlib.h>
 
 namespace j460::platform {
 namespace {
 
+// The poll of the key colours asks many times a second; the mapping changes
+// when the user swaps the buttons, and the server then tells every client.
 class X11PointerButtons final : public PointerButtons
 {
 public:
@@ -16,9 +20,9 @@ public:
         Display* display = SharedX11Display();
         if (!display)
             return false;
-        unsigned char map[8] = {};
-        const int count = XGetPointerMapping(display, map, sizeof map);
-        return count >= 3 && map[0] == 3;
+        if (!swapped_ || PointerMappingChanged(display))
+            swapped_ = ReadButtonsSwapped(display);
+        return *swapped_;
     }
 
     // Qt reports logical buttons; a swap makes the physical left the logical right.
@@ -34,6 +38,30 @@ public:
             logical = swapped ? Qt::LeftButton : Qt::RightButton;
         return QGuiApplication::mouseButtons().testFlag(logical);
     }
+
+private:
+    static bool ReadButtonsSwapped(Display* display)
+    {
+        unsigned char map[8] = {};
+        const int count = XGetPointerMapping(display, map, sizeof map);
+        return count >= 3 && map[0] == 3;
+    }
+
+    // Takes the pointer's mapping notices from the connection without waiting
+    // (and leaves the keyboard's to whoever reads them).
+    static bool PointerMappingChanged(Display* display)
+    {
+        const auto isPointerMapping = [](Display*, XEvent* event, XPointer) -> Bool {
+            return event->type == MappingNotify && event->xmapping.request == MappingPointer;
+        };
+        bool changed = false;
+        XEvent event;
+        while (XCheckIfEvent(display, &event, isPointerMapping, nullptr))
+            changed = true;
+        return changed;
+    }
+
+    mutable std::optional<bool> swapped_;
 };
 
 PointerButtons* overrideButtons = nullptr;
