@@ -48,4 +48,10 @@ SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, cons
     return SecondStartResult::Terminated;
 }
 
+void ReportSecondStart(SecondStartResult result)
+{
+    if (result == SecondStartResult::Refused)
+        qWarning("the running instance is writing the keyboard's firmware; try again when it is done");
+}
+
 } // namespace j460

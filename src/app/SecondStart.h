@@ -24,4 +24,8 @@ enum class SecondStartResult {
 SecondStartResult HandOverToRunningInstance(const InstanceChannel& channel, const StartOptions& options,
                                             int closeTimeoutMs = 15000, QString programName = {});
 
+// Says what the user of a second start must know: a refusal means the
+// running instance is writing firmware, and nothing was done.
+void ReportSecondStart(SecondStartResult result);
+
 } // namespace j460

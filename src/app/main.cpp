@@ -55,8 +55,7 @@ std::optional<int> HandOverBeforeTheWindowSystem(int argc, char* argv[])
     const SecondStartResult result = HandOverToRunningInstance(channel, ParseCommandLine(arguments));
     if (result == SecondStartResult::NoneFound)
         return std::nullopt;
-    if (result == SecondStartResult::Refused)
-        qWarning("the running instance is writing the keyboard's firmware; try again when it is done");
+    ReportSecondStart(result);
     return 0;
 }
 

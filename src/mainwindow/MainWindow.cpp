@@ -141,8 +141,7 @@ bool TForm1::HandOverOrClaim()
         return true;
     const SecondStartResult result = HandOverToRunningInstance(*instance_, options);
     qCDebug(lcWindow) << "second start:" << static_cast<int>(result);
-    if (result == SecondStartResult::Refused)
-        qCWarning(lcWindow, "the running instance is writing the keyboard's firmware; try again when it is done");
+    ReportSecondStart(result);
     instance_.reset();
     return false;
 }

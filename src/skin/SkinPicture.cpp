@@ -115,13 +115,6 @@ void SkinPicture::EncodeRun(const uchar* line, int left, int right)
     }
 }
 
-void SkinPicture::AddHeldSpan(const Span& span, const uchar* held)
-{
-    const std::size_t bytes = static_cast<std::size_t>(kPixelBytes * (span.flat ? 1 : span.right - span.left));
-    spans_.push_back({span.left, span.right, static_cast<std::uint32_t>(pixels_.size()), span.flat});
-    pixels_.insert(pixels_.end(), held, held + bytes);
-}
-
 void SkinPicture::AddSpan(int left, int right, const uchar* pixels, bool flat)
 {
     const std::size_t bytes = static_cast<std::size_t>(kPixelBytes * (flat ? 1 : right - left));
@@ -223,7 +216,7 @@ void SkinPicture::Paste(QPoint to, const QImage& source, const SkinRect& from)
         const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(y) + 1];
         if (y < area.top || y >= area.bottom) {
             for (auto span = begin; span != end; ++span)
-                pasted.AddHeldSpan(*span, pixels_.data() + span->offset);
+                pasted.AddSpan(span->left, span->right, pixels_.data() + span->offset, span->flat);
             continue;
         }
         WriteRow(line.data(), y, 0, size_.width());

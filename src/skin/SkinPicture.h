@@ -61,7 +61,6 @@ private:
     void EncodeRun(const uchar* line, int left, int right);
     void Encode(const PictureRows& rows, const QRegion& area);
     void AddSpan(int left, int right, const uchar* pixels, bool flat);
-    void AddHeldSpan(const Span& span, const uchar* held);
     // Writes the kept pixels of [from, to) of the row into line, a whole row of pixels.
     void WriteRow(uchar* line, int row, int from, int to) const;
 

@@ -72,7 +72,7 @@ TEST_F(SkinDrawTest, TheScreenShowsThePictureAfterEachRefresh)
     for (const QString& box : boxes)
         skin.SetRainbow(box, true);
     EXPECT_TRUE(same()) << "areas shown one by one";
-    for (const QString& box : {"A", "B", "C"})
+    for (const QString box : {"A", "B", "C"})
         skin.SetColor(box, MakeColorRef(9, 200, 90), -1, false);
     skin.Refresh(false);
     EXPECT_TRUE(same()) << "areas close together";
