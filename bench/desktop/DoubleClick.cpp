@@ -5,8 +5,8 @@
 // takes 40 to 150 ms, more than the program's own answer.
 //
 //   bench_double_click ICON_WINDOW_ID TITLE_START
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "XClient.h"
+
 #include <X11/extensions/XTest.h>
 
 #include <poll.h>
@@ -22,21 +22,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 20000;
-
-struct DisplayCloser
-{
-    void operator()(Display* display) const { XCloseDisplay(display); }
-};
-
-std::string Title(Display* display, Window window)
-{
-    char* name = nullptr;
-    if (!XFetchName(display, window, &name) || !name)
-        return {};
-    std::string title(name);
-    XFree(name);
-    return title;
-}
 
 void Click(Display* display, Clock::time_point* pressed = nullptr)
 {
