@@ -1,6 +1,8 @@
 #include "platform/KeyboardLayout.h"
 #include "platform/X11Display.h"
 
+#include <optional>
+
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
 #include <xkbcommon/xkbcommon.h>
@@ -16,6 +18,9 @@ bool IsKeypadKeysym(KeySym keysym)
     return keysym >= XK_KP_Space && keysym <= XK_KP_Equal;
 }
 
+// The names of all keys are read together, one question each; the layout
+// group they need changes only when the user switches layouts, and the
+// server then tells the clients that asked to hear of it.
 class X11KeyboardLayout final : public KeyboardLayout
 {
 public:
@@ -25,9 +30,7 @@ public:
         const int keycode = evdevCode + kX11KeycodeOffset;
         if (!display || keycode > 255)
             return {};
-        XkbStateRec state{};
-        XkbGetState(display, XkbUseCoreKbd, &state);
-        const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), state.group, 0);
+        const KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(keycode), Group(display), 0);
         // Keypad keys keep their table names: "7" alone would hide "NPAD 7".
         if (keysym == NoSymbol || IsKeypadKeysym(keysym))
             return {};
@@ -37,6 +40,60 @@ public:
             return {};
         return text;
     }
+
+private:
+    int Group(Display* display) const
+    {
+        if (!group_) {
+            noticeBase_ = HearOfGroupChanges(display);
+            group_ = ReadGroup(display);
+        } else if (GroupChanged(display)) {
+            group_ = ReadGroup(display);
+        }
+        return *group_;
+    }
+
+    // The extension's event base once its group notices are asked for.
+    static std::optional<int> HearOfGroupChanges(Display* display)
+    {
+        int opcode = 0;
+        int eventBase = 0;
+        int errorBase = 0;
+        int major = XkbMajorVersion;
+        int minor = XkbMinorVersion;
+        if (!XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor))
+            return std::nullopt;
+        XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask, XkbGroupStateMask);
+        return eventBase;
+    }
+
+    static int ReadGroup(Display* display)
+    {
+        XkbStateRec state{};
+        XkbGetState(display, XkbUseCoreKbd, &state);
+        return state.group;
+    }
+
+    // Takes the group notices from the connection without waiting (and
+    // leaves every other event to whoever reads it). Without the extension's
+    // notices the group is asked every time.
+    bool GroupChanged(Display* display) const
+    {
+        if (!noticeBase_)
+            return true;
+        const auto isGroupChange = [](Display*, XEvent* event, XPointer base) -> Bool {
+            return event->type == *reinterpret_cast<int*>(base)
+                && reinterpret_cast<XkbAnyEvent*>(event)->xkb_type == XkbStateNotify;
+        };
+        bool changed = false;
+        XEvent event;
+        while (XCheckIfEvent(display, &event, isGroupChange, reinterpret_cast<XPointer>(&*noticeBase_)))
+            changed = true;
+        return changed;
+    }
+
+    mutable std::optional<int> group_;
+    mutable std::optional<int> noticeBase_;
 };
 
 KeyboardLayout* overrideLayout = nullptr;
