@@ -8,6 +8,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/KeyCapture.h"
 #include "skin/MessageBox.h"
+#include "skin/PictureReadAhead.h"
 #include "support/Folders.h"
 #include "support/SystemHelpers.h"
 #include "update/FormUpdate.h"
@@ -17,6 +18,7 @@
 #include <QTextStream>
 
 #include <exception>
+#include <memory>
 #include <optional>
 
 #include <malloc.h>
@@ -59,7 +61,7 @@ std::optional<int> HandOverBeforeTheWindowSystem(int argc, char* argv[])
     return 0;
 }
 
-int Run(QApplication& application)
+int Run(QApplication& application, std::unique_ptr<PictureReadAhead> readAhead)
 {
     // The program lives in the tray: a hidden main window does not end it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -69,6 +71,7 @@ int Run(QApplication& application)
     const QStringList arguments = application.arguments().mid(1);
     ProgramShell shell(DesktopShellSetup(arguments));
     TForm1 mainWindow(shell, ProgramSetup(arguments));
+    readAhead.reset();
     TFormSetup formSetup(mainWindow, platform::MakeKeyCapture());
     mainWindow.SetAssignmentEditor(&formSetup);
     TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
@@ -108,9 +111,11 @@ int main(int argc, char* argv[])
     }
     if (const std::optional<int> handedOver = HandOverBeforeTheWindowSystem(argc, argv))
         return *handedOver;
+    // The window's pictures are read beside the window system's start.
+    auto readAhead = std::make_unique<PictureReadAhead>(TForm1::PicturePaths(WorkOutFolders().skins));
     QApplication application(argc, argv);
     try {
-        return Run(application);
+        return Run(application, std::move(readAhead));
     } catch (const std::exception& error) {
         QMessageBox::critical(nullptr, QString(), QString::fromLocal8Bit(error.what()));
     } catch (...) {

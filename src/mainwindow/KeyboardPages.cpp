@@ -16,6 +16,11 @@
 namespace j460 {
 namespace {
 
+// The pages' skin files by page, and the keyboard picture's.
+constexpr std::array<const char*, 3> kPageFiles = {
+    "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini"};
+constexpr char kKeyboardPictureFile[] = "J460/skin_keyboard.ini";
+
 constexpr int kOverlayStrength = 100;
 constexpr int kTextRepeatDelay = 95;
 constexpr int kTextRepeatSpeed = 100;
@@ -178,8 +183,6 @@ int KeyboardPages::Build(QPoint origin)
         skin.reset();
     if (!CreateHelpers())
         return 0;
-    static constexpr std::array<const char*, 3> kPageFiles = {
-        "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini"};
     int built = 0;
     for (int page = 0; page < static_cast<int>(kPageFiles.size()); ++page) {
         if (!LoadPage(QLatin1String(kPageFiles[page]), origin, page))
@@ -193,11 +196,19 @@ int KeyboardPages::Build(QPoint origin)
         AlignTrackEndCaptions(*Skin(page));
     if (const TSkinButton* place = Skin(kBacklight)->FindButton(QStringLiteral("Keyboard Pos"))) {
         const QPoint at = origin + QPoint(place->main.rect.left, place->main.rect.top);
-        LoadPage(QStringLiteral("J460/skin_keyboard.ini"), at, kKeyboardPicture);
+        LoadPage(QLatin1String(kKeyboardPictureFile), at, kKeyboardPicture);
         SetUpKeyboardPicture();
     }
     ApplyTexts();
     return built;
+}
+
+QStringList KeyboardPages::SkinFiles()
+{
+    QStringList files;
+    for (const char* page : kPageFiles)
+        files << QLatin1String(page);
+    return files << QLatin1String(kKeyboardPictureFile);
 }
 
 void KeyboardPages::SetUpPerformancePage()

@@ -41,6 +41,8 @@ public:
 
     // Helpers and skins, set up with their controls; the mask of pages built.
     int Build(QPoint origin);
+    // The skin files Build loads, in its order.
+    static QStringList SkinFiles();
     void Prepare(int index);
     void Shown(int index);
     void ApplyTexts();

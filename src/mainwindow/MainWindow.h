@@ -88,6 +88,9 @@ public:
     TForm1(ProgramShell& shell, MainWindowSetup setup);
     ~TForm1() override;
 
+    // The pictures the constructor reads for the window and its pages, in its order.
+    static QStringList PicturePaths(const QString& skinFolder);
+
     // The other windows, closed with the main window.
     void SetOtherWindows(std::vector<QWidget*> windows, TFormHint* messageBox);
     // Texts, tray menu, devices ready, first device search, tick timer.

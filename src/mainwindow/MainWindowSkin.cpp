@@ -28,6 +28,7 @@ constexpr int kTextVersionUpdate = 253;
 constexpr int kTextNotSupported = 265;
 constexpr int kTextMode = 285;
 
+constexpr char kMainSkinFile[] = "skin_main.ini";
 const QString kPagePos = QStringLiteral("Page Pos");
 const QString kUpdateTool = QStringLiteral("Update Tool");
 
@@ -39,6 +40,14 @@ QRect WorkArea()
 
 } // namespace
 
+QStringList TForm1::PicturePaths(const QString& skinFolder)
+{
+    QStringList paths = SkinPicturePaths(skinFolder, QLatin1String(kMainSkinFile));
+    for (const QString& page : KeyboardPages::SkinFiles())
+        paths << SkinPicturePaths(skinFolder, page);
+    return paths;
+}
+
 bool TForm1::BuildMainWindow()
 {
     if (!controls_->CreatePopupMenu(deviceSelectMenu_, this))
@@ -46,7 +55,7 @@ bool TForm1::BuildMainWindow()
     DestroySkins();
     SkinSource source;
     source.skinFolder = ProgramFolders().skins;
-    source.iniName = QStringLiteral("skin_main.ini");
+    source.iniName = QLatin1String(kMainSkinFile);
     source.owner = this;
     source.image = image1_;
     source.onClick = [this](TSkin& skin, const TSkinButton* control) { OnMainSkinClick(skin, control); };

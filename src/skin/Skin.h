@@ -279,6 +279,10 @@ private:
 // picture is missing (everything built so far is released).
 std::unique_ptr<TSkin> LoadSkin(const SkinSource& source);
 
+// The picture files LoadSkin reads for a skin file, in the order it reads
+// them (the files' names only: nothing is read but the skin file).
+QStringList SkinPicturePaths(const QString& skinFolder, const QString& iniName);
+
 // Fits the owner window to the skin: position inside (or centred in) the
 // bounding rectangle, kept on the screen; size of the picture; shape from the
 // mask file with the key colour. False when there is no owner.

@@ -1,5 +1,6 @@
 #include "skin/SkinBitmap.h"
 
+#include "skin/PictureReadAhead.h"
 #include "skin/SkinLog.h"
 #include "support/FileIo.h"
 
@@ -131,11 +132,21 @@ QImage LoadBmpFile(const QString& path)
     return ReadBmpImage(&file, path);
 }
 
+PictureRows ReadSkinPictureFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    return IsJpegFileName(path) ? PictureRows(DecodeJpegFile(path)) : ReadBmpRows(path);
+}
+
 PictureRows ReadSkinPicture(const QString& path, int maxWidth, int maxHeight)
 {
     if (path.isEmpty())
         return {};
-    PictureRows rows = IsJpegFileName(path) ? PictureRows(DecodeJpegFile(path)) : ReadBmpRows(path);
+    std::optional<PictureRows> readAhead;
+    if (PictureReadAhead* ahead = CurrentPictureReadAhead())
+        readAhead = ahead->Take(path);
+    PictureRows rows = readAhead ? *std::move(readAhead) : ReadSkinPictureFile(path);
     rows.Crop(maxWidth, maxHeight);
     return rows;
 }

@@ -30,6 +30,8 @@ public:
 
     bool IsNull() const { return size_.isEmpty(); }
     QSize Size() const { return size_; }
+    // What it holds: the whole file's bytes, or the decoded image's.
+    qint64 ByteCount() const { return image_.isNull() ? file_.size() : image_.sizeInBytes(); }
     const uchar* Row(int y) const { return first_ + stride_ * y; }
     // Keeps the top-left part, no larger than a positive maximum.
     void Crop(int maxWidth, int maxHeight);
@@ -46,7 +48,10 @@ private:
 // Reads a skin picture: ".jpg"/".jpeg" (any case) through the JPEG decoder,
 // anything else through the BMP reader. A positive maximum crops the picture
 // to its top-left part. A missing, unreadable or empty picture gives null rows.
+// A picture the start-up's read-ahead has read already is taken from it.
 PictureRows ReadSkinPicture(const QString& path, int maxWidth = 0, int maxHeight = 0);
+// The file's picture as read from the disk, uncropped.
+PictureRows ReadSkinPictureFile(const QString& path);
 
 // ReadSkinPicture as an image of its own.
 QImage LoadSkinBitmap(const QString& path, int maxWidth = 0, int maxHeight = 0);

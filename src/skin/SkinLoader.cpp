@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <cstdio>
 #include <utility>
 
@@ -28,12 +29,11 @@ constexpr char kScreen[] = "SCREEN";
 constexpr char kButtonPos[] = "BUTTONPOS";
 constexpr int kPackAfterMs = 1000;
 
-// The state pictures after "Normal", in loading order.
-struct StatePicture
-{
-    const char* key;
-    SkinPicture TSkin::*bitmap;
-};
+// The pictures of a skin file's screen section, in loading order: the
+// background, the thumbs (below), the state pictures and the colour mask.
+constexpr char kNormal[] = "Normal";
+constexpr std::array<const char*, 4> kStateKeys = {"Over", "Down", "Disable", "Hide"};
+constexpr char kColorMask[] = "ColorMask";
 
 // Each direction's thumb: enabled look, then disabled look.
 constexpr const char* kThumbFiles[] = {
@@ -165,7 +165,7 @@ QString ReadPicturePath(const IniFile& ini, const char* key, const QString& base
 
 bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
-    normal_ = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, "Normal", baseFolder), maxWidth, maxHeight).ToImage());
+    normal_ = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, kNormal, baseFolder), maxWidth, maxHeight).ToImage());
     if (normal_.IsNull())
         return false;
     ApplyTransparentColor(ini);
@@ -179,15 +179,15 @@ bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxW
 // state picture is never kept.
 void TSkin::LoadStatePictures(const IniFile& ini, const QString& baseFolder, int maxWidth, int maxHeight)
 {
-    static constexpr StatePicture kStates[] = {
-        {"Over", &TSkin::over_}, {"Down", &TSkin::down_}, {"Disable", &TSkin::disable_}, {"Hide", &TSkin::hide_},
-    };
     QRegion area;
     for (const std::unique_ptr<TSkinButton>& button : buttons_)
         area += DrawnArea(*button).ToQRect();
-    for (const StatePicture& state : kStates)
-        this->*state.bitmap = SkinPicture(ReadSkinPicture(ReadPicturePath(ini, state.key, baseFolder), maxWidth, maxHeight), area);
-    colorMask_ = LoadSkinBitmap(ReadPicturePath(ini, "ColorMask", baseFolder), maxWidth, maxHeight);
+    const std::array<SkinPicture*, kStateKeys.size()> pictures = {&over_, &down_, &disable_, &hide_};
+    for (std::size_t state = 0; state < kStateKeys.size(); ++state) {
+        *pictures[state] = SkinPicture(
+            ReadSkinPicture(ReadPicturePath(ini, kStateKeys[state], baseFolder), maxWidth, maxHeight), area);
+    }
+    colorMask_ = LoadSkinBitmap(ReadPicturePath(ini, kColorMask, baseFolder), maxWidth, maxHeight);
 }
 
 std::size_t TSkin::StatePictureBytes() const
@@ -334,6 +334,21 @@ void TSkin::UnpackWorking()
     normal_.Unpack();
     if (image_ && !image_->isVisible())
         SchedulePack();
+}
+
+QStringList SkinPicturePaths(const QString& skinFolder, const QString& iniName)
+{
+    const QString iniPath = skinFolder + DiskName(iniName);
+    const IniFile ini = IniFile::Load(iniPath);
+    const QString baseFolder = FolderOf(iniPath);
+    QStringList paths = {ReadPicturePath(ini, kNormal, baseFolder)};
+    for (const char* thumb : kThumbFiles)
+        paths << skinFolder + QLatin1String(thumb);
+    for (const char* state : kStateKeys)
+        paths << ReadPicturePath(ini, state, baseFolder);
+    paths << ReadPicturePath(ini, kColorMask, baseFolder);
+    paths.removeAll(QString());
+    return paths;
 }
 
 std::unique_ptr<TSkin> LoadSkin(const SkinSource& source)
