@@ -60,22 +60,16 @@ QRgb ComparableColour(QRgb rgb, int bitsPerPixel, bool sixBitGreen)
     return (qRed(rgb) >> 3) << 11 | (qGreen(rgb) >> (8 - greenBits)) << 5 | (qBlue(rgb) >> 3);
 }
 
-} // namespace
-
-std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour,
-                           int columns)
+// Row by row, the runs of the first `columns` pixels where isInside(row, column) holds.
+template <typename IsInside>
+std::vector<QRect> RunsWhere(int height, int columns, IsInside isInside)
 {
-    const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)),
-                                      bitsPerPixel, sixBitGreen);
-    const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
-    const int end = std::min(columns, pixels.width());
     std::vector<QRect> runs;
-    runs.reserve(static_cast<std::size_t>(pixels.height()));
-    for (int row = 0; row < pixels.height(); ++row) {
-        const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(row));
+    runs.reserve(static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row) {
         int start = -1;
-        for (int x = 0; x < end; ++x) {
-            const bool inside = ComparableColour(line[x], bitsPerPixel, sixBitGreen) != key;
+        for (int x = 0; x < columns; ++x) {
+            const bool inside = isInside(row, x);
             if (inside && start < 0)
                 start = x;
             else if (!inside && start >= 0) {
@@ -84,9 +78,37 @@ std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGre
             }
         }
         if (start >= 0)
-            runs.emplace_back(start, row, end - start, 1);
+            runs.emplace_back(start, row, columns - start, 1);
     }
     return runs;
+}
+
+// The runs of 24-bit rows (blue, green, red) that differ from the key colour.
+template <typename RowAt>
+std::vector<QRect> RunsBesideKey(RowAt rowAt, int height, int columns, ColorRef keyColour)
+{
+    const uchar key[3] = {static_cast<uchar>(BlueOf(keyColour)), static_cast<uchar>(GreenOf(keyColour)),
+                          static_cast<uchar>(RedOf(keyColour))};
+    return RunsWhere(height, columns, [&](int row, int x) {
+        const uchar* pixel = rowAt(row) + 3 * x;
+        return pixel[0] != key[0] || pixel[1] != key[1] || pixel[2] != key[2];
+    });
+}
+
+} // namespace
+
+std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour,
+                           int columns)
+{
+    const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)),
+                                      bitsPerPixel, sixBitGreen);
+    const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
+    const uchar* first = pixels.constBits();
+    const qsizetype stride = pixels.bytesPerLine();
+    return RunsWhere(pixels.height(), std::min(columns, pixels.width()), [&](int row, int x) {
+        const auto* line = reinterpret_cast<const QRgb*>(first + stride * row);
+        return ComparableColour(line[x], bitsPerPixel, sixBitGreen) != key;
+    });
 }
 
 namespace {
@@ -102,7 +124,12 @@ QRegion RegionOfRuns(const std::vector<QRect>& runs)
 
 QRegion KeyedOutRegion(const QImage& picture, ColorRef keyColour)
 {
-    return RegionOfRuns(MaskRuns(picture, 24, false, keyColour, picture.width()));
+    if (picture.format() != kSkinImageFormat)
+        return RegionOfRuns(MaskRuns(picture, 24, false, keyColour, picture.width()));
+    const uchar* first = picture.constBits();
+    const qsizetype stride = picture.bytesPerLine();
+    return RegionOfRuns(RunsBesideKey([&](int row) { return first + stride * row; }, picture.height(),
+                                      picture.width(), keyColour));
 }
 
 std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
@@ -112,10 +139,18 @@ std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
         qCDebug(lcSkin) << "mask not taken:" << path;
         return std::nullopt;
     }
+    // The walk closes an open run at the last column, which itself never counts.
+    if (format->bitsPerPixel == 24) {
+        // Compared as the file holds them, without converting a pixel.
+        const PictureRows rows = ReadSkinPicture(path);
+        if (rows.IsNull())
+            return std::nullopt;
+        return RegionOfRuns(RunsBesideKey([&](int row) { return rows.Row(row); }, rows.Size().height(),
+                                          rows.Size().width() - 1, keyColour));
+    }
     const QImage mask = LoadBmpFile(path);
     if (mask.isNull())
         return std::nullopt;
-    // The walk closes an open run at the last column, which itself never counts.
     return RegionOfRuns(MaskRuns(mask, format->bitsPerPixel, format->sixBitGreen, keyColour, mask.width() - 1));
 }
 

@@ -280,7 +280,8 @@ private:
 std::unique_ptr<TSkin> LoadSkin(const SkinSource& source);
 
 // The picture files LoadSkin reads for a skin file, in the order it reads
-// them (the files' names only: nothing is read but the skin file).
+// them, and the mask PlaceSkinWindow reads (the files' names only: nothing
+// is read but the skin file).
 QStringList SkinPicturePaths(const QString& skinFolder, const QString& iniName);
 
 // Fits the owner window to the skin: position inside (or centred in) the

@@ -34,6 +34,8 @@ constexpr int kPackAfterMs = 1000;
 constexpr char kNormal[] = "Normal";
 constexpr std::array<const char*, 4> kStateKeys = {"Over", "Down", "Disable", "Hide"};
 constexpr char kColorMask[] = "ColorMask";
+// The window's shape, read when the window is placed.
+constexpr char kMask[] = "Mask";
 
 // Each direction's thumb: enabled look, then disabled look.
 constexpr const char* kThumbFiles[] = {
@@ -169,9 +171,7 @@ bool TSkin::LoadPictures(const IniFile& ini, const QString& baseFolder, int maxW
     if (normal_.IsNull())
         return false;
     ApplyTransparentColor(ini);
-    const QString mask = ini.ReadString(kScreen, "Mask", {});
-    if (!mask.isEmpty())
-        maskPath_ = baseFolder + DiskName(mask);
+    maskPath_ = ReadPicturePath(ini, kMask, baseFolder);
     return true;
 }
 
@@ -346,7 +346,7 @@ QStringList SkinPicturePaths(const QString& skinFolder, const QString& iniName)
         paths << skinFolder + QLatin1String(thumb);
     for (const char* state : kStateKeys)
         paths << ReadPicturePath(ini, state, baseFolder);
-    paths << ReadPicturePath(ini, kColorMask, baseFolder);
+    paths << ReadPicturePath(ini, kColorMask, baseFolder) << ReadPicturePath(ini, kMask, baseFolder);
     paths.removeAll(QString());
     return paths;
 }
