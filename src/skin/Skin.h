@@ -190,7 +190,11 @@ private:
     void DrawColorBox(const TSkinButton& button);
     void DrawRainbow(const SkinRect& rect);
     void ReplaceWhite(const SkinRect& rect, std::uint32_t colour);
+    void DrawLayers(TSkinButton& button);
+    bool HasColourMask() const;
+    const OverlayMask& ColourMaskRuns();
     void DrawOverlay(const TSkinButton& button, const SkinRect& rect);
+    void CopyTinted(const TSkinButton& button, const SkinPicture& look, const SkinRect& rect);
     void DrawExtraArea(TSkinButton& button);
     QFont LookFont(const SkinLook& look) const;
 

@@ -204,16 +204,6 @@ SkinRect Bounds(const QImage& image)
     return {0, 0, image.width(), image.height()};
 }
 
-void CopyRowSpan(QImage& target, const QImage& source, int row, int from, int to)
-{
-    from = std::max(from, 0);
-    to = std::min({to, target.width(), source.width()});
-    if (to <= from)
-        return;
-    std::memcpy(target.scanLine(row) + 3 * from, source.constScanLine(row) + 3 * from,
-                static_cast<std::size_t>(3 * (to - from)));
-}
-
 } // namespace
 
 void CopyArea(QImage& target, const QImage& source, const SkinRect& rect, int slantLeft, int slantRight)
@@ -222,9 +212,19 @@ void CopyArea(QImage& target, const QImage& source, const SkinRect& rect, int sl
         return;
     const int top = std::max(rect.top, 0);
     const int bottom = std::min({rect.bottom, target.height(), source.height()});
-    for (int row = top; row < bottom; ++row)
-        CopyRowSpan(target, source, row, SlantedLeftEdge(rect, row, slantLeft),
-                    SlantedRightEdge(rect, row, slantRight));
+    const int width = std::min(target.width(), source.width());
+    if (top >= bottom)
+        return;
+    // The target first: detaching it leaves a source that shared its pixels as it was.
+    const ImageRows<uchar> targetRows = WritableRows(target);
+    const ImageRows<const uchar> sourceRows = ReadableRows(source);
+    for (int row = top; row < bottom; ++row) {
+        const int from = std::max(SlantedLeftEdge(rect, row, slantLeft), 0);
+        const int to = std::min(SlantedRightEdge(rect, row, slantRight), width);
+        if (from < to)
+            std::memcpy(targetRows.Row(row) + 3 * from, sourceRows.Row(row) + 3 * from,
+                        static_cast<std::size_t>(3 * (to - from)));
+    }
 }
 
 void CopyBlock(QImage& target, QPoint to, const QImage& source, const SkinRect& from)
@@ -235,10 +235,11 @@ void CopyBlock(QImage& target, QPoint to, const QImage& source, const SkinRect& 
     const SkinRect area = clippedFrom.Moved(dx, dy).Intersected(Bounds(target));
     if (area.IsEmpty())
         return;
+    const ImageRows<uchar> targetRows = WritableRows(target);
+    const ImageRows<const uchar> sourceRows = ReadableRows(source);
     const auto bytes = static_cast<std::size_t>(3 * area.Width());
     for (int row = area.top; row < area.bottom; ++row)
-        std::memcpy(target.scanLine(row) + 3 * area.left,
-                    source.constScanLine(row - dy) + 3 * (area.left - dx), bytes);
+        std::memmove(targetRows.Row(row) + 3 * area.left, sourceRows.Row(row - dy) + 3 * (area.left - dx), bytes);
 }
 
 } // namespace j460

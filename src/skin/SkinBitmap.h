@@ -67,6 +67,31 @@ bool IsJpegFileName(const QString& path);
 ColorRef PixelColor(const QImage& image, int x, int y);
 void SetPixelColor(QImage& image, int x, int y, ColorRef colour);
 
+// A picture's rows found from its first: loops over many rows take them
+// here, where scanLine would check at every row whether the picture is shared.
+template <typename Byte>
+class ImageRows
+{
+public:
+    explicit ImageRows(Byte* first, qsizetype stride) : first_(first), stride_(stride) {}
+    Byte* Row(int y) const { return first_ + stride_ * y; }
+
+private:
+    Byte* first_;
+    qsizetype stride_;
+};
+
+// Detaches a shared picture once, for the rows written after.
+inline ImageRows<uchar> WritableRows(QImage& image)
+{
+    return ImageRows<uchar>(image.bits(), image.bytesPerLine());
+}
+
+inline ImageRows<const uchar> ReadableRows(const QImage& image)
+{
+    return ImageRows<const uchar>(image.constBits(), image.bytesPerLine());
+}
+
 // Copies the rectangle from the same place in source to target. With a slant
 // the copy is the trapezoid whose bottom edge is the rectangle and whose top
 // edge is shifted by (slantLeft, slantRight). Parts outside either picture are skipped.

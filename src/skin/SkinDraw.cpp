@@ -9,6 +9,7 @@
 #include <QStaticText>
 
 #include <array>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -75,20 +76,22 @@ public:
         }
     }
 
-    // Tints count pixels in a row: by blocks of eight, whose bytes the
-    // compiler works on side by side, then one by one.
-    void Apply(uchar* pixels, int count) const
+    // Writes count pixels of a row tinted from those at from, which may be
+    // the same pixels: by blocks of eight, whose bytes the compiler works on
+    // side by side, then one by one.
+    void Apply(uchar* to, const uchar* from, int count) const
     {
-        uchar* pixel = pixels;
-        uchar* const end = pixels + 3 * count;
-        for (; end - pixel >= kBlockBytes; pixel += kBlockBytes) {
+        uchar* const end = to + 3 * count;
+        for (; end - to >= kBlockBytes; to += kBlockBytes, from += kBlockBytes) {
+            std::array<uchar, kBlockBytes> old;
+            std::memcpy(old.data(), from, kBlockBytes);
             for (int byte = 0; byte < kBlockBytes; ++byte)
-                pixel[byte] = static_cast<uchar>((blockShares_[byte] + keep_ * pixel[byte]) >> 8);
+                to[byte] = static_cast<uchar>((blockShares_[byte] + keep_ * old[static_cast<std::size_t>(byte)]) >> 8);
         }
-        for (; pixel < end; pixel += 3) {
-            pixel[0] = Channel(blue_, pixel[0]);
-            pixel[1] = Channel(green_, pixel[1]);
-            pixel[2] = Channel(red_, pixel[2]);
+        for (; to < end; to += 3, from += 3) {
+            to[0] = Channel(blue_, from[0]);
+            to[1] = Channel(green_, from[1]);
+            to[2] = Channel(red_, from[2]);
         }
     }
 
@@ -127,40 +130,83 @@ ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
 // Without a colour mask the window's own dark pixels take the tint.
 void TintDarkPixels(QImage& picture, const PixelTint& tint, const SkinRect& area)
 {
+    const ImageRows<uchar> rows = WritableRows(picture);
     for (int y = area.top; y < area.bottom; ++y) {
-        uchar* pixel = picture.scanLine(y) + 3 * area.left;
+        uchar* pixel = rows.Row(y) + 3 * area.left;
         for (int x = area.left; x < area.right; ++x, pixel += 3) {
             if (IsDark(pixel, kWindowDarkLevel))
-                tint.Apply(pixel, 1);
+                tint.Apply(pixel, pixel, 1);
         }
     }
 }
 
-// With a colour mask its dark spans take the tint, and its legend pixels the
-// legend's ink over the tinted key.
-void TintByMask(QImage& picture, const OverlayMask& mask, const PixelTint& tint, const SkinRect& area)
+// A key's look with its colour, one row at a time: the pixels [left, right)
+// of the look (look points at the one at left; it may be the row itself) are
+// written into line, the colour mask's dark spans tinted and its legend
+// pixels in the legend's ink over the tinted key.
+class MaskTinter
 {
-    // One ink for the whole legend, from the key's first tinted pixel: keys
-    // near the light-dark threshold would otherwise mix both inks by row.
-    std::optional<ColorRef> ink;
-    for (int y = area.top; y < area.bottom; ++y) {
-        uchar* row = picture.scanLine(y);
+public:
+    MaskTinter(const OverlayMask& mask, const PixelTint& tint) : mask_(mask), tint_(tint) {}
+
+    void Row(uchar* line, const uchar* look, int row, int left, int right)
+    {
+        const auto copy = [&](int from, int to) {
+            if (from < to && look != line + 3 * left)
+                std::memcpy(line + 3 * from, look + 3 * (from - left), static_cast<std::size_t>(3 * (to - from)));
+        };
         // A legend lies on the key's plain top, which is what the row showed
         // last before it: the legend is drawn on that, tinted.
         std::optional<ColorRef> keyTop;
-        mask.ForEachSegment(y, area.left, area.right, [&](int left, int right, int legend) {
-            uchar* pixel = row + 3 * left;
+        int written = left;
+        mask_.ForEachSegment(row, left, right, [&](int from, int to, int legend) {
+            copy(written, from);
+            written = to;
+            uchar* pixel = line + 3 * from;
+            const uchar* old = look + 3 * (from - left);
             if (legend == 0) {
-                keyTop = ReadPixel(row + 3 * (right - 1));
-                tint.Apply(pixel, right - left);
-                if (!ink)
-                    ink = LegendInk(ReadPixel(pixel));
+                keyTop = ReadPixel(look + 3 * (to - 1 - left));
+                tint_.Apply(pixel, old, to - from);
+                if (!ink_)
+                    ink_ = LegendInk(ReadPixel(pixel));
                 return;
             }
-            const ColorRef key = tint(keyTop.value_or(ReadPixel(pixel)));
-            WritePixel(pixel, LegendPixel(key, ink ? *ink : LegendInk(key), legend));
+            const ColorRef key = tint_(keyTop.value_or(ReadPixel(old)));
+            WritePixel(pixel, LegendPixel(key, ink_ ? *ink_ : LegendInk(key), legend));
         });
+        copy(written, right);
     }
+
+private:
+    const OverlayMask& mask_;
+    const PixelTint& tint_;
+    // One ink for the whole legend, from the key's first tinted pixel: keys
+    // near the light-dark threshold would otherwise mix both inks by row.
+    std::optional<ColorRef> ink_;
+};
+
+// An overlay drawn with nothing between its look and its colour, over the
+// rectangle it copies: both go in one pass.
+bool TintsInOnePass(const TSkinButton& button)
+{
+    const bool captioned = !button.caption.isEmpty() && button.visible;
+    return button.kind == SkinKind::ColorOverlay && !captioned && button.slantLeft == 0 && button.slantRight == 0
+        && button.main.rect == button.homeRect;
+}
+
+// The colour an overlay lays over its key; none without a colour.
+std::optional<PixelTint> OverlayTint(const TSkinButton& button)
+{
+    if (button.fillColour == kNoColour)
+        return std::nullopt;
+    const int strength = button.overlayStrength >= 0 && button.overlayStrength <= 255 ? button.overlayStrength
+                                                                                       : kDefaultOverlayStrength;
+    return PixelTint(strength, button.fillColour);
+}
+
+SkinRect Bounds(const QImage& image)
+{
+    return {0, 0, image.width(), image.height()};
 }
 
 QRect InnerTextRect(const TSkinButton& button, const SkinRect& textRect)
@@ -298,6 +344,18 @@ void TSkin::Draw(TSkinButton& button)
     if (!button.visible && !button.drawHidden && button.kind != SkinKind::ColorOverlay)
         return;
     UnpackWorking();
+    if (TintsInOnePass(button))
+        CopyTinted(button, *LookBitmap(button, button.main), button.homeRect);
+    else
+        DrawLayers(button);
+    DrawExtraArea(button);
+    MarkDirty(DrawnArea(button));
+    MarkDirty(button.main.rect);
+}
+
+// The look, the caption over it, and a colour box's or overlay's colour over both.
+void TSkin::DrawLayers(TSkinButton& button)
+{
     DrawBackground(button);
     if (!button.caption.isEmpty() && button.visible) {
         if (button.kind == SkinKind::PercentBar)
@@ -309,9 +367,6 @@ void TSkin::Draw(TSkinButton& button)
         DrawColorBox(button);
     else if (button.kind == SkinKind::ColorOverlay)
         DrawOverlay(button, button.main.rect);
-    DrawExtraArea(button);
-    MarkDirty(DrawnArea(button));
-    MarkDirty(button.main.rect);
 }
 
 void TSkin::DrawBackground(TSkinButton& button)
@@ -485,24 +540,61 @@ void TSkin::ReplaceWhite(const SkinRect& rect, std::uint32_t colour)
     }
 }
 
-void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
+bool TSkin::HasColourMask() const
 {
-    if (button.fillColour == kNoColour)
-        return;
-    const int strength = button.overlayStrength >= 0 && button.overlayStrength <= 255
-                             ? button.overlayStrength
-                             : kDefaultOverlayStrength;
-    const PixelTint tint(strength, button.fillColour);
-    const SkinRect area = rect.Intersected({0, 0, working_.width(), working_.height()});
-    const bool useMask = !colorMask_.isNull() && colorMask_.width() >= working_.width()
-                      && colorMask_.height() >= working_.height();
-    if (!useMask) {
-        TintDarkPixels(working_, tint, area);
-        return;
-    }
+    return !colorMask_.isNull() && colorMask_.width() >= working_.width()
+        && colorMask_.height() >= working_.height();
+}
+
+const OverlayMask& TSkin::ColourMaskRuns()
+{
     if (overlayMask_.IsNull())
         overlayMask_ = OverlayMask(colorMask_, kMaskDarkLevel);
-    TintByMask(working_, overlayMask_, tint, area);
+    return overlayMask_;
+}
+
+// Tints the area as it is in the drawn picture.
+void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
+{
+    const std::optional<PixelTint> tint = OverlayTint(button);
+    if (!tint)
+        return;
+    const SkinRect area = rect.Intersected(Bounds(working_));
+    if (!HasColourMask()) {
+        TintDarkPixels(working_, *tint, area);
+        return;
+    }
+    MaskTinter tinter(ColourMaskRuns(), *tint);
+    const ImageRows<uchar> rows = WritableRows(working_);
+    for (int y = area.top; y < area.bottom; ++y) {
+        uchar* line = rows.Row(y);
+        tinter.Row(line, line + 3 * area.left, y, area.left, area.right);
+    }
+}
+
+// Copies the rectangle from the look and tints it as DrawOverlay would: rows
+// the look holds as plain pixels go from there to the drawn picture tinted in
+// one pass, instead of copied and then read again.
+void TSkin::CopyTinted(const TSkinButton& button, const SkinPicture& look, const SkinRect& rect)
+{
+    const std::optional<PixelTint> tint = OverlayTint(button);
+    if (!tint || !HasColourMask()) {
+        CopyArea(working_, look, rect);
+        DrawOverlay(button, rect);
+        return;
+    }
+    const SkinRect area = rect.Intersected(Bounds(working_));
+    MaskTinter tinter(ColourMaskRuns(), *tint);
+    const ImageRows<uchar> rows = WritableRows(working_);
+    for (int y = area.top; y < area.bottom; ++y) {
+        uchar* line = rows.Row(y);
+        const uchar* held = look.HeldPixels(y, area.left, area.right);
+        if (!held) {
+            look.CopyRowSpan(line, working_.width(), y, area.left, area.right);
+            held = line + 3 * area.left;
+        }
+        tinter.Row(line, held, y, area.left, area.right);
+    }
 }
 
 void TSkin::DrawExtraArea(TSkinButton& button)
@@ -516,9 +608,10 @@ void TSkin::DrawExtraArea(TSkinButton& button)
         source = &down_;
     else if (IsUsable(button) && part.hot)
         source = &over_;
-    CopyArea(working_, *source, button.extraArea);
     if (button.kind == SkinKind::ColorOverlay)
-        DrawOverlay(button, button.extraArea);
+        CopyTinted(button, *source, button.extraArea);
+    else
+        CopyArea(working_, *source, button.extraArea);
     if (button.partner && !button.partner->caption.isEmpty())
         DrawCaption(*button.partner, button.partner->caption, button.partner->textRect,
                     CaptionLook(button, part));

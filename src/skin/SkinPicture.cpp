@@ -170,9 +170,27 @@ QImage SkinPicture::ToImage() const
 
 void SkinPicture::CopyRowSpan(QImage& target, int row, int from, int to) const
 {
-    if (row < 0 || row >= target.height())
-        return;
-    WriteRow(target.scanLine(row), row, std::max(from, 0), std::min(to, target.width()));
+    if (row >= 0 && row < target.height())
+        CopyRowSpan(target.scanLine(row), target.width(), row, from, to);
+}
+
+void SkinPicture::CopyRowSpan(uchar* line, int width, int row, int from, int to) const
+{
+    WriteRow(line, row, std::max(from, 0), std::min(to, width));
+}
+
+const uchar* SkinPicture::HeldPixels(int row, int from, int to) const
+{
+    if (row < 0 || row >= size_.height() || from < 0 || to > size_.width() || from >= to)
+        return nullptr;
+    if (!whole_.isNull())
+        return whole_.constScanLine(row) + kPixelBytes * from;
+    const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(row)];
+    const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(row) + 1];
+    const auto span = std::ranges::upper_bound(begin, end, from, {}, &Span::right);
+    if (span == end || span->flat || span->left > from || span->right < to)
+        return nullptr;
+    return pixels_.data() + span->offset + kPixelBytes * (from - span->left);
 }
 
 void SkinPicture::WriteRow(uchar* line, int row, int from, int to) const
@@ -242,8 +260,12 @@ void CopyArea(QImage& target, const SkinPicture& source, const SkinRect& rect, i
         return;
     const int top = std::max(rect.top, 0);
     const int bottom = std::min({rect.bottom, target.height(), source.Size().height()});
+    if (top >= bottom)
+        return;
+    const ImageRows<uchar> rows = WritableRows(target);
     for (int row = top; row < bottom; ++row)
-        source.CopyRowSpan(target, row, SlantedLeftEdge(rect, row, slantLeft), SlantedRightEdge(rect, row, slantRight));
+        source.CopyRowSpan(rows.Row(row), target.width(), row, SlantedLeftEdge(rect, row, slantLeft),
+                           SlantedRightEdge(rect, row, slantRight));
 }
 
 } // namespace j460

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <string_view>
+
 namespace j460::test {
 namespace {
 
@@ -245,6 +247,85 @@ TEST(SkinKeyLegends, KeysSideBySideTintOnlyTheirOwnPixels)
     skin.SetColor("Left", MakeColorRef(0, 255, 0), 255, true);
     EXPECT_EQ(window.WorkingPixel(0, 5), qRgb(0, 254, 0) & 0xFFFFFF);
     EXPECT_EQ(window.WorkingPixel(15, 5), qRgb(0, 0, 254) & 0xFFFFFF);
+}
+
+// Every pixel different, so that a pixel copied from the wrong place or left
+// as it was shows.
+QImage NoisyImage(int width, int height, std::uint32_t seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, 0xFF000000u | seed >> 8);
+        }
+    }
+    return image;
+}
+
+// A key's look and colour go to the drawn picture in one pass from the rows
+// of its look; a key with a caption is drawn in layers (look copied, caption,
+// colour laid over what was copied), and its caption of one blank draws
+// nothing. Both must give the same pixels for every look and colour, over a
+// mask of dark spans, gaps and legend pixels (also at a span's start), and
+// over rows whose look is held as stretches of one colour.
+TEST(SkinKeyOverlays, OnePassEqualsCopyThenTint)
+{
+    SkinFolder folder;
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 40;
+    // Rows of the wide key: one of one colour throughout, one with such a stretch inside.
+    constexpr int kFlatRow = 15;
+    const auto look = [&](std::uint32_t seed) {
+        QImage image = NoisyImage(kWidth, kHeight, seed);
+        QPainter painter(&image);
+        painter.fillRect(QRect(60, kFlatRow, 80, 1), QColor(30, 60, 90));
+        painter.fillRect(QRect(62, kFlatRow + 1, 74, 1), QColor(90, 60, 30));
+        return image;
+    };
+    folder.WriteImage("normal.bmp", look(1));
+    folder.WriteImage("over.bmp", look(2));
+    folder.WriteImage("down.bmp", look(3));
+    folder.WriteImage("disable.bmp", look(4));
+    QImage mask(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int kind = (x * 7 + y * 3) % 11;
+            const QRgb legend = qRgb(11 + (x * 37 + y) % 245, y % 11, x % 11);
+            mask.setPixel(x, y, kind < 6 ? qRgb(x % 11, 0, y % 11) : kind < 9 ? qRgb(255, 255, 255) : legend);
+        }
+    }
+    folder.WriteImage("mask.bmp", mask);
+    const QString ini = "[SCREEN]\nNormal=normal.bmp\nOver=over.bmp\nDown=down.bmp\nDisable=disable.bmp\n"
+                        "ColorMask=mask.bmp\n[BUTTONPOS]\na=Key, 10,5,40,20\nb=Wide, 60,5,80,20\n";
+    SkinnedWindow onePass(folder, "keys.ini", ini);
+    SkinnedWindow layered(folder, "keys.ini", ini);
+    const QStringList keys{"Key", "Wide"};
+    for (SkinnedWindow* window : {&onePass, &layered}) {
+        for (const QString& key : keys)
+            window->Skin()->MakeColorOverlay(key, 100);
+    }
+    for (const QString& key : keys)
+        layered.Skin()->SetCaption(key, " ");
+
+    struct Case
+    {
+        const char* look;
+        ColorRef colour;
+        int strength;
+    };
+    for (const Case& c : {Case{"normal", MakeColorRef(0, 0, 255), 120}, Case{"normal", MakeColorRef(255, 255, 0), 255},
+                          Case{"disabled", MakeColorRef(200, 30, 0), 100}, Case{"disabled", kNoColour, 100},
+                          Case{"checked", MakeColorRef(0, 0, 0), 0}, Case{"checked", MakeColorRef(9, 99, 199), 300}}) {
+        for (SkinnedWindow* window : {&onePass, &layered}) {
+            TSkin& skin = *window->Skin();
+            skin.SetEnabled(keys, std::string_view(c.look) != "disabled");
+            skin.SetChecked(keys, std::string_view(c.look) == "checked");
+            for (const QString& key : keys)
+                skin.SetColor(key, c.colour, c.strength, true);
+        }
+        EXPECT_EQ(onePass.Skin()->Working(), layered.Skin()->Working()) << c.look << ' ' << std::hex << c.colour;
+    }
 }
 
 TEST_F(SkinDrawTest, SetLabelKeepsColoursGivenAsNoColourAndSetTextColorAlwaysSets)
