@@ -1,11 +1,15 @@
 #include "skin/SkinImage.h"
 
+#include "skin/SkinBitmap.h"
+
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -74,16 +78,64 @@ QImage& Band(int width)
     return band;
 }
 
-// Draws the area of a 24-bit picture (blue, green, red) by bands of 32-bit
-// pixels, the form of the window's backing store: Qt then copies them
-// instead of converting every pixel through its generic path.
-void DrawArea(QPainter& painter, const QImage& picture, const QRect& area)
+// Where the painter writes its pixels: the window's backing store, when it
+// is an image of opaque-capable 32-bit pixels of its own, placed at a whole
+// pixel offset without scaling. Repaints then convert the picture's rows
+// straight into it, instead of into a band that Qt copies again.
+struct DirectTarget
+{
+    QImage* image = nullptr;
+    QPoint offset;
+};
+
+std::optional<DirectTarget> DirectTargetOf(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !engine->paintDevice()
+        || engine->paintDevice()->devType() != QInternal::Image)
+        return std::nullopt;
+    auto* image = static_cast<QImage*>(engine->paintDevice());
+    const QImage::Format format = image->format();
+    const bool thirtyTwoBits = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                            || format == QImage::Format_ARGB32_Premultiplied;
+    const QTransform transform = painter.deviceTransform();
+    const QPointF origin = transform.map(QPointF());
+    // A shared image would be detached by writing, away from what the painter and the screen use.
+    if (!thirtyTwoBits || !image->isDetached() || image->devicePixelRatio() != 1.0
+        || transform.type() > QTransform::TxTranslate || QPointF(origin.toPoint()) != origin)
+        return std::nullopt;
+    return DirectTarget{image, origin.toPoint()};
+}
+
+// Converts the area of the picture into the target's rows; false when the
+// area does not lie wholly inside the target.
+bool ConvertInto(const DirectTarget& target, const QImage& picture, const QRect& rect)
+{
+    if (!target.image->rect().contains(rect.translated(target.offset)))
+        return false;
+    const ImageRows<uchar> rows = WritableRows(*target.image);
+    const int left = rect.left() + target.offset.x();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        ToRgb32(picture.constScanLine(y) + 3 * rect.left(),
+                reinterpret_cast<QRgb*>(rows.Row(y + target.offset.y())) + left, rect.width());
+    }
+    return true;
+}
+
+// Draws the area of a 24-bit picture (blue, green, red) as 32-bit pixels,
+// the form of the window's backing store: straight into it where it can be
+// written, else by bands that Qt then copies instead of converting every
+// pixel through its generic path.
+void DrawArea(QPainter& painter, const std::optional<DirectTarget>& direct, const QImage& picture,
+              const QRect& area)
 {
     if (picture.format() != QImage::Format_BGR888) {
         painter.drawImage(area.topLeft(), picture, area);
         return;
     }
     const QRect rect = area.intersected(picture.rect());
+    if (rect.isEmpty() || (direct && ConvertInto(*direct, picture, rect)))
+        return;
     QImage& band = Band(rect.width());
     for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
         const int rows = std::min(kBandRows, rect.bottom() + 1 - top);
@@ -145,8 +197,9 @@ void TSkinImage::paintEvent(QPaintEvent* event)
     if (!picture_)
         return;
     QPainter painter(this);
+    const std::optional<DirectTarget> direct = DirectTargetOf(painter);
     for (const QRect& rect : event->region())
-        DrawArea(painter, *picture_, rect);
+        DrawArea(painter, direct, *picture_, rect);
     if (outline_) {
         painter.setClipRegion(event->region());
         painter.setPen(QPen(outline_->colour, outline_->width));

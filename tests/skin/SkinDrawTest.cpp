@@ -80,6 +80,24 @@ TEST_F(SkinDrawTest, TheScreenShowsThePictureAfterEachRefresh)
     EXPECT_TRUE(same()) << "areas close together";
 }
 
+// Repaints write the window's pixels where its image control lies in it.
+TEST_F(SkinDrawTest, AnImageControlInsideItsWindowShowsThePictureWhereItLies)
+{
+    folder_.WriteText("skin.ini", folder_.StatePictures(200, 100) + "[BUTTONPOS]\na=Box, 10,10,50,30\n");
+    QWidget window;
+    window.resize(240, 130);
+    const QPoint at(13, 7);
+    auto skin = LoadSkin(SkinSource{folder_.Path(), "skin.ini", &window, nullptr, {}, at, 0, 0});
+    ASSERT_TRUE(skin);
+    skin->MakeColorBox("Box", false);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    skin->SetColor("Box", MakeColorRef(250, 40, 7), -1, true);
+    QApplication::processEvents();
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.copy(QRect(at, QSize(200, 100))), skin->Working().convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(SkinDrawTest, SlantedControlDrawsATrapezoid)
 {
     auto window = Make("a=Btn, 10,10,40,20,10\n");
