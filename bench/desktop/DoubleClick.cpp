@@ -9,8 +9,6 @@
 
 #include <X11/extensions/XTest.h>
 
-#include <poll.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +16,6 @@
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr int kTimeoutMs = 20000;
 
 void Click(Display* display, Clock::time_point* pressed = nullptr)
 {
@@ -31,23 +25,6 @@ void Click(Display* display, Clock::time_point* pressed = nullptr)
         *pressed = Clock::now();
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
-}
-
-// Waits for the map of a top-level window with the title; false after the timeout.
-bool WaitForWindow(Display* display, const std::string& titleStart, Clock::time_point since)
-{
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    for (;;) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (event.type == MapNotify && Title(display, event.xmap.window).starts_with(titleStart))
-                return true;
-        }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-        if (waited >= kTimeoutMs || poll(&connection, 1, static_cast<int>(kTimeoutMs - waited)) <= 0)
-            return false;
-    }
 }
 
 } // namespace
@@ -78,7 +55,9 @@ int main(int argc, char* argv[])
     Click(display.get());
     Clock::time_point pressed;
     Click(display.get(), &pressed);
-    if (!WaitForWindow(display.get(), argv[2], pressed)) {
+    const std::string titleStart = argv[2];
+    if (!WaitForEvent(display.get(), pressed,
+                      [&](const XEvent& event) { return IsMapOfTitled(display.get(), event, titleStart); })) {
         std::fprintf(stderr, "no window shown\n");
         return 1;
     }

@@ -11,7 +11,6 @@
 #include "XClient.h"
 
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,10 +23,6 @@
 #include <string>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr int kTimeoutMs = 20000;
 
 pid_t started = 0;
 
@@ -52,7 +47,7 @@ public:
     bool IsShown(const XEvent& event)
     {
         if (!titleStart_.empty())
-            return event.type == MapNotify && Title(display_, event.xmap.window).starts_with(titleStart_);
+            return IsMapOfTitled(display_, event, titleStart_);
         if (event.type == ReparentNotify && event.xreparent.parent != DefaultRootWindow(display_)) {
             // Its map after docking reaches only listeners on the window itself.
             docked_ = event.xreparent.window;
@@ -67,22 +62,6 @@ private:
     std::string titleStart_;
     Window docked_ = 0;
 };
-
-bool WaitUntilShown(Display* display, Watch& watch, Clock::time_point since)
-{
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    for (;;) {
-        while (XPending(display)) {
-            XEvent event;
-            XNextEvent(display, &event);
-            if (watch.IsShown(event))
-                return true;
-        }
-        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count();
-        if (waited >= kTimeoutMs || poll(&connection, 1, static_cast<int>(kTimeoutMs - waited)) <= 0)
-            return false;
-    }
-}
 
 int Usage(const char* self)
 {
@@ -132,7 +111,7 @@ int main(int argc, char* argv[])
         std::perror(command[0]);
         _exit(127);
     }
-    if (!WaitUntilShown(display.get(), watch, start)) {
+    if (!WaitForEvent(display.get(), start, [&](const XEvent& event) { return watch.IsShown(event); })) {
         std::printf("- %d\n", static_cast<int>(started));
     } else {
         const auto elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();

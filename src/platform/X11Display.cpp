@@ -27,4 +27,13 @@ Display* SharedX11Display()
     return display;
 }
 
+bool TakeMatchingEvents(Display* display, int (*matches)(Display*, XEvent*, char*), char* argument)
+{
+    bool taken = false;
+    XEvent event;
+    while (XCheckIfEvent(display, &event, matches, argument))
+        taken = true;
+    return taken;
+}
+
 } // namespace j460::platform

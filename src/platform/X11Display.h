@@ -3,6 +3,7 @@
 #include <memory>
 
 struct _XDisplay;
+union _XEvent;
 
 namespace j460::platform {
 
@@ -20,5 +21,10 @@ X11Connection OpenX11Connection();
 // The program's own connection to the X server named by $DISPLAY, opened on
 // first use and kept for the run; nullptr when there is no X server.
 _XDisplay* SharedX11Display();
+
+// Takes from the connection, without waiting, every event that matches
+// (Xlib's predicate and its argument), and leaves the others to whoever
+// reads them; true when one was taken.
+bool TakeMatchingEvents(_XDisplay* display, int (*matches)(_XDisplay*, _XEvent*, char*), char* argument = nullptr);
 
 } // namespace j460::platform

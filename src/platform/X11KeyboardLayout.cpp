@@ -85,11 +85,7 @@ private:
             return event->type == *reinterpret_cast<int*>(base)
                 && reinterpret_cast<XkbAnyEvent*>(event)->xkb_type == XkbStateNotify;
         };
-        bool changed = false;
-        XEvent event;
-        while (XCheckIfEvent(display, &event, isGroupChange, reinterpret_cast<XPointer>(&*noticeBase_)))
-            changed = true;
-        return changed;
+        return TakeMatchingEvents(display, isGroupChange, reinterpret_cast<XPointer>(&*noticeBase_));
     }
 
     mutable std::optional<int> group_;

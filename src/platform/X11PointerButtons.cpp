@@ -54,11 +54,7 @@ private:
         const auto isPointerMapping = [](Display*, XEvent* event, XPointer) -> Bool {
             return event->type == MappingNotify && event->xmapping.request == MappingPointer;
         };
-        bool changed = false;
-        XEvent event;
-        while (XCheckIfEvent(display, &event, isPointerMapping, nullptr))
-            changed = true;
-        return changed;
+        return TakeMatchingEvents(display, isPointerMapping);
     }
 
     mutable std::optional<bool> swapped_;

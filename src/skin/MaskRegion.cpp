@@ -83,14 +83,15 @@ std::vector<QRect> RunsWhere(int height, int columns, IsInside isInside)
     return runs;
 }
 
-// The runs of 24-bit rows (blue, green, red) that differ from the key colour.
-template <typename RowAt>
-std::vector<QRect> RunsBesideKey(RowAt rowAt, int height, int columns, ColorRef keyColour)
+// The runs of 24-bit rows (blue, green, red), taken by rows.Row(y), that
+// differ from the key colour.
+template <typename Rows>
+std::vector<QRect> RunsBesideKey(const Rows& rows, int height, int columns, ColorRef keyColour)
 {
     const uchar key[3] = {static_cast<uchar>(BlueOf(keyColour)), static_cast<uchar>(GreenOf(keyColour)),
                           static_cast<uchar>(RedOf(keyColour))};
     return RunsWhere(height, columns, [&](int row, int x) {
-        const uchar* pixel = rowAt(row) + 3 * x;
+        const uchar* pixel = rows.Row(row) + 3 * x;
         return pixel[0] != key[0] || pixel[1] != key[1] || pixel[2] != key[2];
     });
 }
@@ -103,10 +104,9 @@ std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGre
     const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)),
                                       bitsPerPixel, sixBitGreen);
     const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
-    const uchar* first = pixels.constBits();
-    const qsizetype stride = pixels.bytesPerLine();
+    const ImageRows<const uchar> rows = ReadableRows(pixels);
     return RunsWhere(pixels.height(), std::min(columns, pixels.width()), [&](int row, int x) {
-        const auto* line = reinterpret_cast<const QRgb*>(first + stride * row);
+        const auto* line = reinterpret_cast<const QRgb*>(rows.Row(row));
         return ComparableColour(line[x], bitsPerPixel, sixBitGreen) != key;
     });
 }
@@ -126,10 +126,7 @@ QRegion KeyedOutRegion(const QImage& picture, ColorRef keyColour)
 {
     if (picture.format() != kSkinImageFormat)
         return RegionOfRuns(MaskRuns(picture, 24, false, keyColour, picture.width()));
-    const uchar* first = picture.constBits();
-    const qsizetype stride = picture.bytesPerLine();
-    return RegionOfRuns(RunsBesideKey([&](int row) { return first + stride * row; }, picture.height(),
-                                      picture.width(), keyColour));
+    return RegionOfRuns(RunsBesideKey(ReadableRows(picture), picture.height(), picture.width(), keyColour));
 }
 
 std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
@@ -145,8 +142,7 @@ std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
         const PictureRows rows = ReadSkinPicture(path);
         if (rows.IsNull())
             return std::nullopt;
-        return RegionOfRuns(RunsBesideKey([&](int row) { return rows.Row(row); }, rows.Size().height(),
-                                          rows.Size().width() - 1, keyColour));
+        return RegionOfRuns(RunsBesideKey(rows, rows.Size().height(), rows.Size().width() - 1, keyColour));
     }
     const QImage mask = LoadBmpFile(path);
     if (mask.isNull())

@@ -141,8 +141,6 @@ PictureRows ReadSkinPictureFile(const QString& path)
 
 PictureRows ReadSkinPicture(const QString& path, int maxWidth, int maxHeight)
 {
-    if (path.isEmpty())
-        return {};
     std::optional<PictureRows> readAhead;
     if (PictureReadAhead* ahead = CurrentPictureReadAhead())
         readAhead = ahead->Take(path);

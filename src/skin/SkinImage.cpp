@@ -114,10 +114,11 @@ bool ConvertInto(const DirectTarget& target, const QImage& picture, const QRect&
     if (!target.image->rect().contains(rect.translated(target.offset)))
         return false;
     const ImageRows<uchar> rows = WritableRows(*target.image);
+    const ImageRows<const uchar> pictureRows = ReadableRows(picture);
     const int left = rect.left() + target.offset.x();
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        ToRgb32(picture.constScanLine(y) + 3 * rect.left(),
-                reinterpret_cast<QRgb*>(rows.Row(y + target.offset.y())) + left, rect.width());
+        ToRgb32(pictureRows.Row(y) + 3 * rect.left(), reinterpret_cast<QRgb*>(rows.Row(y + target.offset.y())) + left,
+                rect.width());
     }
     return true;
 }
@@ -129,7 +130,7 @@ bool ConvertInto(const DirectTarget& target, const QImage& picture, const QRect&
 void DrawArea(QPainter& painter, const std::optional<DirectTarget>& direct, const QImage& picture,
               const QRect& area)
 {
-    if (picture.format() != QImage::Format_BGR888) {
+    if (picture.format() != kSkinImageFormat) {
         painter.drawImage(area.topLeft(), picture, area);
         return;
     }
@@ -137,10 +138,12 @@ void DrawArea(QPainter& painter, const std::optional<DirectTarget>& direct, cons
     if (rect.isEmpty() || (direct && ConvertInto(*direct, picture, rect)))
         return;
     QImage& band = Band(rect.width());
+    const ImageRows<uchar> bandRows = WritableRows(band);
+    const ImageRows<const uchar> pictureRows = ReadableRows(picture);
     for (int top = rect.top(); top <= rect.bottom(); top += kBandRows) {
         const int rows = std::min(kBandRows, rect.bottom() + 1 - top);
         for (int row = 0; row < rows; ++row) {
-            ToRgb32(picture.constScanLine(top + row) + 3 * rect.left(), reinterpret_cast<QRgb*>(band.scanLine(row)),
+            ToRgb32(pictureRows.Row(top + row) + 3 * rect.left(), reinterpret_cast<QRgb*>(bandRows.Row(row)),
                     rect.width());
         }
         painter.drawImage(QPoint(rect.left(), top), band, QRect(0, 0, rect.width(), rows));

@@ -126,15 +126,20 @@ void SkinPicture::AddSpan(int left, int right, const uchar* pixels, bool flat)
     pixels_.insert(pixels_.end(), pixels, pixels + bytes);
 }
 
+std::span<const SkinPicture::Span> SkinPicture::RowSpans(int row) const
+{
+    const std::uint32_t first = rowStarts_[static_cast<std::size_t>(row)];
+    return {spans_.data() + first, rowStarts_[static_cast<std::size_t>(row) + 1] - first};
+}
+
 template <typename Visit>
 void SkinPicture::ForEachSpan(int row, int from, int to, Visit visit) const
 {
     if (row < 0 || row >= size_.height())
         return;
     // A row's spans are sorted and apart: the first that ends after from, then on while they start before to.
-    const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(row)];
-    const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(row) + 1];
-    for (auto span = std::ranges::upper_bound(begin, end, from, {}, &Span::right); span != end && span->left < to;
+    const std::span<const Span> spans = RowSpans(row);
+    for (auto span = std::ranges::upper_bound(spans, from, {}, &Span::right); span != spans.end() && span->left < to;
          ++span) {
         const int left = std::max(span->left, from);
         const int right = std::min(span->right, to);
@@ -185,10 +190,9 @@ const uchar* SkinPicture::HeldPixels(int row, int from, int to) const
         return nullptr;
     if (!whole_.isNull())
         return whole_.constScanLine(row) + kPixelBytes * from;
-    const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(row)];
-    const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(row) + 1];
-    const auto span = std::ranges::upper_bound(begin, end, from, {}, &Span::right);
-    if (span == end || span->flat || span->left > from || span->right < to)
+    const std::span<const Span> spans = RowSpans(row);
+    const auto span = std::ranges::upper_bound(spans, from, {}, &Span::right);
+    if (span == spans.end() || span->flat || span->left > from || span->right < to)
         return nullptr;
     return pixels_.data() + span->offset + kPixelBytes * (from - span->left);
 }
@@ -230,8 +234,9 @@ void SkinPicture::Paste(QPoint to, const QImage& source, const SkinRect& from)
     pasted.size_ = size_;
     for (int y = 0; y < size_.height(); ++y) {
         pasted.rowStarts_.push_back(static_cast<std::uint32_t>(pasted.spans_.size()));
-        const auto begin = spans_.begin() + rowStarts_[static_cast<std::size_t>(y)];
-        const auto end = spans_.begin() + rowStarts_[static_cast<std::size_t>(y) + 1];
+        const std::span<const Span> spans = RowSpans(y);
+        const auto begin = spans.begin();
+        const auto end = spans.end();
         if (y < area.top || y >= area.bottom) {
             for (auto span = begin; span != end; ++span)
                 pasted.AddSpan(span->left, span->right, pixels_.data() + span->offset, span->flat);

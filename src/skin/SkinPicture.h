@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace j460 {
@@ -70,6 +71,8 @@ private:
     // Writes the kept pixels of [from, to) of the row into line, a whole row of pixels.
     void WriteRow(uchar* line, int row, int from, int to) const;
 
+    // The kept spans of a row (0 <= row < height), in order.
+    std::span<const Span> RowSpans(int row) const;
     // Calls visit(left, right, span) for every kept span of the row that meets [from, to), clipped to it.
     template <typename Visit>
     void ForEachSpan(int row, int from, int to, Visit visit) const;
