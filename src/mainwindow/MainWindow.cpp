@@ -75,7 +75,10 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
     shell_.AttachViews(this, this);
     tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
-                                                          [this] { ExitProgram(); }});
+                                                          [this] { ExitProgram(); }},
+                                       setup_.notifier ? std::move(setup_.notifier)
+                                                       : platform::MakeDesktopNotifier(QLatin1String(kWindowTitle),
+                                                                                       QLatin1String(kProgramName)));
     // A damaged macro library, kept aside before an empty one replaced it, is said in the tray.
     shell_.Macros().SetDamageNotice([this](const QString& text) { tray_->ShowMessage(text); });
     autostart_ = new AutostartItem(*tray_, platform::DesktopAutostart(ProgramFolders().autostart,

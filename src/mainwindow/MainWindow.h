@@ -7,6 +7,7 @@
 #include "editors/MacroEditorHost.h"
 #include "model/ProfileTable.h"
 #include "mainwindow/FileChooser.h"
+#include "platform/DesktopNotifier.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/TextTyper.h"
 #include "support/Messages.h"
@@ -59,6 +60,7 @@ struct MainWindowSetup
     std::function<bool(const QString&)> openAddress; // "Help" and "Web"; false when nothing opened it
     std::unique_ptr<platform::ProgramLauncher> launcher; // what launch keys start
     std::unique_ptr<platform::TextTyper> typer;          // how text keys type
+    std::unique_ptr<platform::DesktopNotifier> notifier; // the tray's messages where there is no tray
 };
 
 // The defaults of this run: the folders, the HID controller of the

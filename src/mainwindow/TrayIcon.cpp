@@ -20,8 +20,10 @@ QIcon LoadIcon(const QString& path)
 
 } // namespace
 
-TrayIcon::TrayIcon(const QString& iconFolder, Handlers handlers, QObject* parent)
+TrayIcon::TrayIcon(const QString& iconFolder, Handlers handlers, std::unique_ptr<platform::DesktopNotifier> notifier,
+                   QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()),
+      notifier_(std::move(notifier)),
       normalIcon_(LoadIcon(iconFolder + QStringLiteral("Icon.ico"))),
       unplugIcon_(LoadIcon(iconFolder + QStringLiteral("IconUnplug.ico"))), handlers_(std::move(handlers))
 {
@@ -54,7 +56,10 @@ TrayIcon::~TrayIcon() = default;
 void TrayIcon::ShowMessage(const QString& message)
 {
     lastMessage_ = message;
-    tray_->showMessage(tray_->toolTip(), message);
+    if (QSystemTrayIcon::isSystemTrayAvailable() && tray_->isVisible())
+        tray_->showMessage(tray_->toolTip(), message);
+    else
+        notifier_->Notify(tray_->toolTip(), message);
 }
 
 void TrayIcon::SetHint(const QString& hint)

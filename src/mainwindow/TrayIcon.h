@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopNotifier.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -15,8 +17,9 @@ namespace j460 {
 
 // The program's place in the notification area: its icon (normal, or
 // unplugged while no keyboard is available) and its menu "Config",
-// "Check Update" and "Exit". Desktops without a tray still show nothing
-// here; the program stays reachable by starting it again.
+// "Check Update" and "Exit". Desktops without a tray show no icon; the
+// program stays reachable by starting it again, and its messages become
+// desktop notifications.
 class TrayIcon : public QObject
 {
 public:
@@ -26,8 +29,10 @@ public:
         std::function<void()> exit;
     };
 
-    // Loads "Icon.ico" and "IconUnplug.ico" from the folder when they exist.
-    TrayIcon(const QString& iconFolder, Handlers handlers, QObject* parent = nullptr);
+    // Loads "Icon.ico" and "IconUnplug.ico" from the folder when they exist;
+    // the notifier carries the messages where no tray shows the icon.
+    TrayIcon(const QString& iconFolder, Handlers handlers, std::unique_ptr<platform::DesktopNotifier> notifier,
+             QObject* parent = nullptr);
     ~TrayIcon() override;
 
     // The normal icon when loaded and not empty (else nothing).
@@ -64,8 +69,8 @@ public:
     // What a double click on the icon does.
     void DoubleClicked();
 
-    // A message from the icon, titled with its hint; desktops without a tray
-    // show nothing. The last one shown stays readable.
+    // A message from the icon, titled with its hint; on a desktop without a
+    // tray a desktop notification. The last one shown stays readable.
     void ShowMessage(const QString& message);
     const QString& LastMessage() const { return lastMessage_; }
 
@@ -76,6 +81,7 @@ private:
     QAction* checkUpdate_;
     QAction* exit_;
     std::unique_ptr<QSystemTrayIcon> tray_;
+    std::unique_ptr<platform::DesktopNotifier> notifier_;
     QIcon normalIcon_;
     QIcon unplugIcon_;
     Handlers handlers_;

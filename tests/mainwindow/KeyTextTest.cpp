@@ -134,7 +134,7 @@ TEST_F(KeyTextTest, OnlyLaunchAndTextActionsOfAKnownDeviceForThisWindowDoAnythin
     }
 }
 
-TEST_F(KeyTextTest, APathThatDoesNotStartIsToldOnceInTheTray)
+TEST_F(KeyTextTest, APathThatDoesNotStartIsToldOnceInTheTrayOrByTheDesktop)
 {
     const int active = Keyboard().ActiveProfile();
     Keyboard().SetKeyLaunchPath(0, QStringLiteral("/nowhere/first"), active);
@@ -148,6 +148,9 @@ TEST_F(KeyTextTest, APathThatDoesNotStartIsToldOnceInTheTray)
     EXPECT_TRUE(rig->window->Tray().LastMessage().contains(QStringLiteral("/nowhere/second")))
         << "the first path was told already";
     EXPECT_EQ(rig->launcher->launched.size(), 3);
+    // Qt's offscreen platform has no tray: each message became a desktop notification.
+    ASSERT_EQ(rig->notifier->shown.size(), 2);
+    EXPECT_TRUE(rig->notifier->shown[0].contains(QStringLiteral("/nowhere/first")));
 }
 
 TEST_F(KeyTextTest, ADesktopThatCannotTypeSaysSoAtTheFirstTextKeyOnly)

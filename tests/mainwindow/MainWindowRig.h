@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../device/TestClock.h"
+#include "common/FakeDesktopNotifier.h"
 #include "common/FakeKeyActions.h"
 
 #include "app/InstanceChannel.h"
@@ -125,6 +126,9 @@ public:
         typer = fakeTyper.get();
         setup.launcher = std::move(fakeLauncher);
         setup.typer = std::move(fakeTyper);
+        auto fakeNotifier = std::make_unique<FakeDesktopNotifier>();
+        notifier = fakeNotifier.get();
+        setup.notifier = std::move(fakeNotifier);
         window = std::make_unique<TForm1>(*shell, std::move(setup));
     }
 
@@ -173,6 +177,7 @@ public:
     bool addressOpens = true; // a browser takes the address
     FakeProgramLauncher* launcher = nullptr; // what launch keys started, owned by the window
     FakeTextTyper* typer = nullptr;          // what text keys typed, owned by the window
+    FakeDesktopNotifier* notifier = nullptr; // the tray's messages on a desktop without a tray (offscreen)
     // The window goes first: it is the shell's view.
     std::unique_ptr<ProgramShell> shell;
     std::unique_ptr<TForm1> window;

@@ -45,7 +45,7 @@ TEST(PopupMenus, SetMenuItemMarksOneDefaultAndIgnoresMissingItems)
 TEST(TrayIcon, TheBoldDefaultItemShowsWhole)
 {
     ASSERT_EQ(SkinPopupMenus(PopupMenuStyle{}), 1);
-    TrayIcon tray(QString(), {});
+    TrayIcon tray(QString(), {}, std::make_unique<FakeDesktopNotifier>());
     const QString caption = QStringLiteral("Configuration of the WWWW keyboard");
     tray.SetCaptions([&caption](int id) { return id == 5 ? caption : QStringLiteral("Exit"); });
     QMenu& menu = *tray.Menu();
