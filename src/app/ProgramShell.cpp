@@ -119,6 +119,18 @@ void ProgramShell::AttachViews(DeviceTableView* tableView, DeviceModelView* mode
     modelView_ = modelView ? modelView : &quietModelView_;
 }
 
+void ProgramShell::DeviceStateChanged(TClassDevice& device)
+{
+    if (listener_)
+        listener_->DeviceStateChanged(device);
+}
+
+void ProgramShell::DeviceKeyAction(TClassDevice& device, std::uint8_t action)
+{
+    if (listener_)
+        listener_->DeviceKeyAction(device, action);
+}
+
 // A firmware update, disabled controls or a click being handled put the tick off.
 bool ProgramShell::TickMustWait()
 {

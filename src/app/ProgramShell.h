@@ -37,6 +37,15 @@ QStringList SettingsFileNames();
 // Whether the profile's bound program is the one at any of the paths.
 bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringList& programPaths);
 
+// Follows the devices beyond the windows: the program's service on the session bus.
+class DeviceListener
+{
+public:
+    virtual ~DeviceListener() = default;
+    virtual void DeviceStateChanged(TClassDevice& device) = 0;
+    virtual void DeviceKeyAction(TClassDevice& device, std::uint8_t action) = 0;
+};
+
 // What a run hands the program shell. Everything but the folders has the
 // program's own default; tests replace the pieces that reach the outside.
 struct ShellSetup
@@ -76,6 +85,8 @@ public:
 
     // Where the table's and the models' changes are shown; none: nowhere.
     void AttachViews(DeviceTableView* tableView, DeviceModelView* modelView);
+    // Who else hears of the devices' changes and key actions; none: nobody.
+    void SetDeviceListener(DeviceListener* listener) { listener_ = listener; }
 
     // Start-up flags ("Demo", "Hide") and the end of the program.
     void SetDemoMode(bool on) { demoMode_ = on; }
@@ -137,6 +148,8 @@ public:
     void SetShellHook(bool on) override { SetAutoSwitch(on, true); }
     DeviceTableView& TableView() override { return *tableView_; }
     DeviceModelView& ModelView() override { return *modelView_; }
+    void DeviceStateChanged(TClassDevice& device) override;
+    void DeviceKeyAction(TClassDevice& device, std::uint8_t action) override;
 
 private:
     bool TickMustWait();
@@ -172,6 +185,7 @@ private:
     DeviceModelView quietModelView_;
     DeviceTableView* tableView_ = &quietTableView_;
     DeviceModelView* modelView_ = &quietModelView_;
+    DeviceListener* listener_ = nullptr;
 };
 
 } // namespace j460

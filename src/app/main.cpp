@@ -1,6 +1,7 @@
 // The entry point: the program shell, the five windows in their order, the
 // main initialisation and the event loop.
 #include "app/CommandLine.h"
+#include "app/DBusService.h"
 #include "app/InstanceChannel.h"
 #include "app/SecondStart.h"
 #include "editors/FormEdit.h"
@@ -85,6 +86,8 @@ int Run(QApplication& application, std::unique_ptr<PictureReadAhead> readAhead)
     mainWindow.MainInitialisation();
     if (mainWindow.Terminating())
         return 0;
+    DBusService service(shell, QDBusConnection::sessionBus());
+    service.Publish();
     return QApplication::exec();
 }
 

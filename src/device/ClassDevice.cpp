@@ -65,6 +65,7 @@ void TClassDevice::Disconnect()
     OnDisconnected();
     MarkTransfer();
     qCDebug(lcDevice) << GetDisplayName() << "disconnected";
+    host_.DeviceStateChanged(*this);
 }
 
 void TClassDevice::Connect()
@@ -87,6 +88,7 @@ void TClassDevice::Connect()
     if (IsOpen())
         WriteTickReport();
     connectedOnce_ = true;
+    host_.DeviceStateChanged(*this);
 }
 
 void TClassDevice::ClearProfilePrograms()

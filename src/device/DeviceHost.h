@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -60,6 +61,13 @@ public:
     // reports and the automatic profile switching.
     virtual void RestartTickReports() = 0;
     virtual void SetShellHook(bool on) = 0;
+
+    // What the devices tell whoever follows them beyond the windows (the
+    // program's service on the session bus): what they show may have changed
+    // (connection, profile, key mode, lighting), or the keyboard reported the
+    // key action byte of a macro key.
+    virtual void DeviceStateChanged(TClassDevice& /*device*/) {}
+    virtual void DeviceKeyAction(TClassDevice& /*device*/, std::uint8_t /*action*/) {}
 
     // Where the table's and the models' changes are shown; without windows
     // these do nothing.

@@ -2,22 +2,12 @@
 
 #include "device/ClassDevice.h"
 #include "device/DeviceHost.h"
+#include "device/KeyActionByte.h"
 #include "mainwindow/MainWindow.h"
 
 #include <QCoreApplication>
 
 namespace j460 {
-namespace {
-
-constexpr std::uint8_t kKeyActionBit = 0x80;
-constexpr std::uint8_t kTextActionBit = 0x40;
-constexpr std::uint8_t kKeyIndexMask = 0x3F;
-// Open driver and the three profile functions come as key actions too; the
-// keyboard carries them out itself.
-constexpr std::uint8_t kFirstKeyboardAction = 0xF0;
-constexpr std::uint8_t kLastKeyboardAction = 0xF3;
-
-} // namespace
 
 KeyActions::KeyActions(std::unique_ptr<platform::ProgramLauncher> launcher,
                        std::unique_ptr<platform::TextTyper> typer, Notice notice)
@@ -33,8 +23,9 @@ void KeyActions::OnMessage(const PrivateMessage& message, std::intptr_t window, 
         return;
     const std::uintptr_t slot = message.wParam >> 8;
     const auto action = static_cast<std::uint8_t>(message.wParam & 0xFF);
-    if (slot >= static_cast<std::uintptr_t>(std::max(devices.DeviceCount(), 0)) || !(action & kKeyActionBit)
-        || (action >= kFirstKeyboardAction && action <= kLastKeyboardAction))
+    const KeyActionKind kind = KindOfKeyAction(action);
+    if (slot >= static_cast<std::uintptr_t>(std::max(devices.DeviceCount(), 0))
+        || (kind != KeyActionKind::Launch && kind != KeyActionKind::Text))
         return;
     if (const TClassDevice* device = devices.DeviceAt(static_cast<int>(slot)))
         Run(*device, action);
@@ -42,9 +33,9 @@ void KeyActions::OnMessage(const PrivateMessage& message, std::intptr_t window, 
 
 void KeyActions::Run(const TClassDevice& device, std::uint8_t action)
 {
-    const int key = action & kKeyIndexMask;
+    const int key = MacroKeyOfAction(action);
     int index = -1;
-    if (action & kTextActionBit)
+    if (KindOfKeyAction(action) == KeyActionKind::Text)
         Type(device.GetKeyText(key, index, device.ActiveProfile()));
     else
         Launch(device.GetKeyLaunchPath(key, index, device.ActiveProfile()));

@@ -121,8 +121,7 @@ void TClassDevice5316::TakeSettingsReport(const std::uint8_t* settings)
     std::ranges::copy(reported, current.Data().begin());
     current.Seal();
     CurrentRecord().SetSettings(current);
-    View().RefreshModeCaption(*this);
-    View().RefreshDevicePages(*this);
+    ShowProfileChanges();
 }
 
 void TClassDevice5316::PostKeyAction(std::uint8_t action)
@@ -130,6 +129,7 @@ void TClassDevice5316::PostKeyAction(std::uint8_t action)
     const int slot = TableSlot();
     if (slot >= 0)
         View().PostKeyAction(action | (static_cast<std::uintptr_t>(slot) << 8));
+    Host().DeviceKeyAction(*this, action);
 }
 
 int TClassDevice5316::TableSlot() const
@@ -143,8 +143,7 @@ int TClassDevice5316::TableSlot() const
 
 void TClassDevice5316::OnProfileSelected(int index)
 {
-    View().RefreshModeCaption(*this);
-    View().RefreshDevicePages(*this);
+    ShowProfileChanges();
     ApplyProfileRepeat(index, false);
     if (!suppressProfileWrite_)
         ApplyLiveChange(kLiveChangeSettings);
@@ -224,7 +223,7 @@ void TClassDevice5316::RestoreDefaults()
             SyncWithKeyboard();
         View().EnableUi(true);
     }
-    View().RefreshDevicePages(*this);
+    ShowProfileChanges();
     ApplyProfileRepeat(CurrentProfile(), false);
 }
 
@@ -265,9 +264,15 @@ void TClassDevice5316::SelectMode(int mode)
     settings.SetKeyMode(static_cast<std::uint8_t>(mode));
     settings.Seal();
     CurrentRecord().SetSettings(settings);
+    ShowProfileChanges();
+    ApplyLiveChange(kLiveChangeSettings);
+}
+
+void TClassDevice5316::ShowProfileChanges()
+{
     View().RefreshModeCaption(*this);
     View().RefreshDevicePages(*this);
-    ApplyLiveChange(kLiveChangeSettings);
+    Host().DeviceStateChanged(*this);
 }
 
 bool TClassDevice5316::IsForeignProfilePath(const QString& path) const

@@ -145,6 +145,8 @@ private:
     template <typename Edit>
     void EditSettings(Edit edit);
     void TakeSettingsReport(const std::uint8_t* settings);
+    // The window shows the current profile anew; whoever follows the device learns of it.
+    void ShowProfileChanges();
     void PostKeyAction(std::uint8_t action);
     int TableSlot() const;
     bool ReadKeyboardRegions();

@@ -3,6 +3,7 @@
 
 #include "model/ClassDevice5316.h"
 
+#include "device/DeviceHost.h"
 #include "device/DeviceViews.h"
 #include "model/KeyboardCommands.h"
 #include "platform/KeyRepeat.h"
@@ -58,7 +59,7 @@ bool TClassDevice5316::TransferProfileFile(bool import, int index, const QString
     if (profile == ActiveProfile())
         MarkKeyboardBehind(true); // until a commit brings it to the keyboard
     RefreshProfilePrograms();
-    View().RefreshDevicePages(*this);
+    ShowProfileChanges();
     ApplyProfileRepeat(profile, false);
     return true;
 }
@@ -71,6 +72,7 @@ void TClassDevice5316::EditSettings(Edit edit)
     settings.Seal();
     CurrentRecord().SetSettings(settings);
     ApplyLiveChange(kLiveChangeSettings);
+    Host().DeviceStateChanged(*this);
 }
 
 void TClassDevice5316::ChooseEffect(int effect)

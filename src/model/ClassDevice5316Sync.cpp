@@ -167,6 +167,7 @@ bool TClassDevice5316::WriteAll(bool storeActive)
     liveChangeDone_ = false;
     pendingBits_ = 0;
     View().EnableUi(true);
+    Host().DeviceStateChanged(*this);
     return written;
 }
 
@@ -293,7 +294,7 @@ void TClassDevice5316::OnResyncTimer()
         return;
     }
     SyncWithKeyboard();
-    View().RefreshDevicePages(*this);
+    ShowProfileChanges();
     ApplyProfileRepeat(CurrentProfile(), false);
 }
 

@@ -2,6 +2,7 @@
 #include "Cli.h"
 #include "FlashCommand.h"
 #include "SettingsNames.h"
+#include "StatusCommand.h"
 
 #include "i18n/Language.h"
 #include "macro/MacroStore.h"
@@ -103,6 +104,7 @@ TEST_F(CliTest, WrongUsageExitsWithTwoAndSaysWhatIsWrong)
         {"macro", "export", "onlyname"},
         {"flash"},
         {"flash", "image.hex", "--builtin"},
+        {"info", "--follow"},
     };
     for (const QStringList& arguments : cases) {
         const Outcome outcome = Ctl(arguments);
@@ -117,7 +119,7 @@ TEST_F(CliTest, HelpNamesEveryCommand)
 {
     const Outcome outcome = Ctl({"--help"});
     EXPECT_EQ(outcome.status, kSuccess);
-    for (const char* command : {"list", "info", "profile show", "profile select", "profile commit", "profile reset",
+    for (const char* command : {"list", "info", "status", "profile show", "profile select", "profile commit", "profile reset",
                                 "profile export", "profile import", "set", "macro list", "macro export",
                                 "macro import", "flash"})
         EXPECT_TRUE(outcome.out.contains(QLatin1String(command))) << command;
@@ -217,6 +219,30 @@ TEST_F(CliTest, ProfileExportRefusesDamagedSourcesAndTheProgramsOwnFiles)
     }
     EXPECT_FALSE(QFile::exists(Path("out.J460")));
     EXPECT_EQ(FileBytes(own), ownBefore);
+}
+
+TEST(StatusLine, SaysWhatTheKeyboardShowsOrWhyItCannot)
+{
+    const QVariantMap shown{{"Connected", true},      {"ActiveProfile", 2}, {"ProfileNames", QStringList{"A", "Game"}},
+                            {"KeyMode", 3},           {"Effect", "Drip"},   {"Brightness", 4},
+                            {"Speed", 1},             {"Colour", "Blue"}};
+    QVariantMap noSpeedNoName = shown;
+    noSpeedNoName.insert("Speed", -1);
+    noSpeedNoName.insert("Colour", QString());
+    noSpeedNoName.insert("ProfileNames", QStringList{"A", ""});
+    QVariantMap unplugged = shown;
+    unplugged.insert("Connected", false);
+    QVariantMap stopped = shown;
+    stopped.insert("Running", false);
+    const std::pair<QVariantMap, const char*> cases[] = {
+        {shown, "profile 2 Game, mode 3, Drip, brightness 4, speed 1, Blue"},
+        {noSpeedNoName, "profile 2, mode 3, Drip, brightness 4"},
+        {unplugged, "no keyboard"},
+        {stopped, "j460-config is not running"},
+        {{}, "j460-config is not running"},
+    };
+    for (const auto& [status, line] : cases)
+        EXPECT_EQ(StatusLine(status), QLatin1String(line));
 }
 
 TEST(SettingsNames, EffectsAndColoursAreFoundByNumberOrNameInEitherLanguage)

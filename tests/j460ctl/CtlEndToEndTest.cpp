@@ -387,7 +387,9 @@ TEST_F(CtlRun, FailuresExitWithOneAndOneClearMessage)
     }
 }
 
-TEST_F(CtlRun, WhileTheProgramRunsOnlyFileCommandsRun)
+// A program found by its instance channel but not on a session bus (these
+// tests have none) cannot take the commands: they refuse as before.
+TEST_F(CtlRun, WhileTheProgramRunsOutOfReachOnlyFileCommandsRun)
 {
     ASSERT_EQ(Ctl({"profile", "commit"}).status, 0) << "the profile files exist";
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");

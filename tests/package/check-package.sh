@@ -65,6 +65,9 @@ done < <(grep -v '^#' "$rule" | grep 'uaccess')
 # The installed programs, with settings and runtime files of their own.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 export QT_QPA_PLATFORM=offscreen
+# Off the desktop's session bus: the installed program offers no service
+# there, so j460ctl meets it as it meets a program out of its reach.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus"
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 bin="$root/usr/bin"

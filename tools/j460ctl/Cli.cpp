@@ -5,6 +5,8 @@
 #include "DeviceCommands.h"
 #include "FileCommands.h"
 #include "FlashCommand.h"
+#include "ProgramService.h"
+#include "StatusCommand.h"
 
 #include "app/InstanceChannel.h"
 #include "app/ProgramShell.h"
@@ -16,6 +18,7 @@
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 namespace j460::cli {
 namespace {
@@ -27,6 +30,7 @@ enum class Reach {
     ReadsFiles,   // always allowed
     ChangesFiles, // the running program keeps these settings in memory and would undo the change
     Keyboard,     // two processes must never talk to the keyboard at once
+    Firmware,     // the running program's update window writes the firmware, never beside it
 };
 
 constexpr char kHelpOption[] = "--help";
@@ -35,7 +39,9 @@ constexpr char kVersionOption[] = "--version";
 constexpr char kCompleteOption[] = "--complete";
 
 // Options that only some commands take.
-enum OptionBit : unsigned { kCommitOption = 1, kBuiltinOption = 2, kYesOption = 4 };
+enum OptionBit : unsigned { kCommitOption = 1, kBuiltinOption = 2, kYesOption = 4, kFollowOption = 8 };
+
+constexpr int kNoFile = -1;
 
 struct Command
 {
@@ -47,26 +53,31 @@ struct Command
     unsigned options;
     const char* summary;
     Action run;
+    int fileOperand = kNoFile; // the operand that names a file
 };
 
 const Command kCommands[] = {
     {"list", "", 0, 0, Reach::Keyboard, 0, "list the keyboards found", ListKeyboards},
     {"info", "", 0, 0, Reach::Keyboard, 0, "firmware, active profile, key mode and lighting", ShowInfo},
+    {"status", "", 0, 0, Reach::Keyboard, kFollowOption, "active profile, key mode and lighting in one line",
+     ShowStatus},
     {"profile show", "", 0, 0, Reach::Keyboard, 0, "list the five profiles", ShowProfiles},
     {"profile select", "N", 1, 1, Reach::Keyboard, 0, "make profile N (1..5) the active one", SelectProfile},
     {"profile commit", "", 0, 0, Reach::Keyboard, 0, "write the active profile to the keyboard and its file",
      CommitProfile},
     {"profile reset", "N", 1, 1, Reach::Keyboard, 0, "put profile N back to the factory settings", ResetProfile},
-    {"profile export", "N FILE", 2, 2, Reach::ReadsFiles, 0, "write profile N to a .J460 file", ExportProfileFile},
-    {"profile import", "N FILE", 2, 2, Reach::Keyboard, 0, "take a .J460 file as profile N", ImportProfile},
+    {"profile export", "N FILE", 2, 2, Reach::ReadsFiles, 0, "write profile N to a .J460 file", ExportProfileFile,
+     1},
+    {"profile import", "N FILE", 2, 2, Reach::Keyboard, 0, "take a .J460 file as profile N", ImportProfile, 1},
     {"set", "WHAT VALUE", 2, 2, Reach::Keyboard, kCommitOption,
      "effect NAME|brightness 0..5|speed 0..5|colour NAME|mode 1..4", ChangeSetting},
     {"macro list", "", 0, 0, Reach::ReadsFiles, 0, "list the stored macros", ListMacros},
-    {"macro export", "NAME FILE", 2, 2, Reach::ReadsFiles, 0, "write a stored macro to a .macro file", ExportMacro},
+    {"macro export", "NAME FILE", 2, 2, Reach::ReadsFiles, 0, "write a stored macro to a .macro file", ExportMacro,
+     1},
     {"macro import", "FILE", 1, 1, Reach::ChangesFiles, 0, "add the macro of a .macro file to the store",
-     ImportMacro},
-    {"flash", "FILE.hex|--builtin", 0, 1, Reach::Keyboard, kBuiltinOption | kYesOption,
-     "update the keyboard's firmware", Flash},
+     ImportMacro, 0},
+    {"flash", "FILE.hex|--builtin", 0, 1, Reach::Firmware, kBuiltinOption | kYesOption,
+     "update the keyboard's firmware", Flash, 0},
 };
 
 struct OptionFlag
@@ -82,6 +93,7 @@ const OptionFlag kFlags[] = {
     {"--commit", &Context::commit, kCommitOption},
     {"--builtin", &Context::builtin, kBuiltinOption},
     {"--yes", &Context::assumeYes, kYesOption},
+    {"--follow", &Context::follow, kFollowOption},
 };
 
 void PrintHelp(QTextStream& out)
@@ -101,10 +113,11 @@ void PrintHelp(QTextStream& out)
            "  --commit             set: also write the changed profile\n"
            "  --builtin            flash: the firmware built into the program\n"
            "  --yes                flash: do not ask on a terminal\n"
+           "  --follow             status: a line for every change, until interrupted\n"
            "  --help               show this help\n"
            "  --version            show the version\n\n"
-           "Commands that reach the keyboard, or change settings files, refuse to run\n"
-           "while j460-config runs.\n"
+           "While j460-config runs, commands that reach the keyboard or change settings\n"
+           "files run inside it, through its service on the session bus; flash refuses.\n"
            "Exit status: 0 success, 1 a keyboard or data error, 2 wrong usage.\n";
 }
 
@@ -142,9 +155,11 @@ std::optional<int> RefuseBesideProgram(Context& context, Reach reach)
     const std::optional<qint64> program = RunningProgram();
     if (!program)
         return std::nullopt;
-    const QString reason = reach == Reach::Keyboard
-                             ? QStringLiteral("only one program may talk to the keyboard at a time")
-                             : QStringLiteral("it keeps these settings in memory and would undo the change");
+    const QString reason = reach == Reach::ChangesFiles
+                             ? QStringLiteral("it keeps these settings in memory and would undo the change")
+                             : reach == Reach::Firmware
+                             ? QStringLiteral("its update window updates the firmware while it runs")
+                             : QStringLiteral("only one program may talk to the keyboard at a time");
     return Fail(context, QStringLiteral("%1 is running (process %2): %3; close it first")
                              .arg(QString::fromLatin1(kProgramName))
                              .arg(*program)
@@ -159,6 +174,106 @@ std::optional<int> CheckFlags(Context& context, const Command& command, unsigned
                                            .arg(QString::fromLatin1(command.words), QLatin1String(flag.name)));
     }
     return std::nullopt;
+}
+
+struct Invocation
+{
+    const Command* command;
+    QStringList operands;
+};
+
+// The command and its operands, or the exit status of a run that ends with
+// the parse (help, version, wrong usage).
+std::variant<int, Invocation> Parse(Context& context, const QStringList& arguments)
+{
+    QStringList words;
+    unsigned givenOptions = 0;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (argument == QLatin1String(kHelpOption) || argument == QStringLiteral("-h")) {
+            PrintHelp(context.out);
+            return kSuccess;
+        }
+        if (argument == QLatin1String(kVersionOption)) {
+            context.out << "j460ctl " << FileVersionText() << '\n';
+            return kSuccess;
+        }
+        if (const OptionFlag* flag = FindFlag(argument)) {
+            context.*(flag->field) = true;
+            givenOptions |= flag->bit;
+        } else if (argument == QLatin1String(kConfigFolderOption)) {
+            if (++i >= arguments.size())
+                return WrongUsage(context, QStringLiteral("--config-folder needs a folder"));
+            context.configFolder = QDir(arguments[i]).absolutePath() + u'/';
+        } else if (argument.startsWith(QStringLiteral("--"))) {
+            return WrongUsage(context, QStringLiteral("unknown option %1").arg(argument));
+        } else {
+            words.append(argument);
+        }
+    }
+    if (words.isEmpty())
+        return WrongUsage(context, QStringLiteral("no command given"));
+
+    const auto [command, used] = FindCommand(words);
+    if (!command)
+        return WrongUsage(context, QStringLiteral("unknown command '%1'").arg(words.join(u' ')));
+    const QStringList operands = words.mid(used);
+    if (operands.size() < command->minOperands || operands.size() > command->maxOperands)
+        return WrongUsage(context, QStringLiteral("usage: j460ctl %1 %2")
+                                       .arg(QString::fromLatin1(command->words), QString::fromLatin1(command->operands)));
+    if (const std::optional<int> status = CheckFlags(context, *command, givenOptions))
+        return *status;
+    return Invocation{command, operands};
+}
+
+// The arguments with the command's file made absolute, for a program whose
+// working folder is not ours.
+QStringList WithAbsoluteFile(QStringList arguments, const Invocation& invocation)
+{
+    if (invocation.command->fileOperand == kNoFile)
+        return arguments;
+    const QString& file = invocation.operands[invocation.command->fileOperand];
+    const qsizetype at = arguments.lastIndexOf(file);
+    arguments[at] = AbsolutePath(file);
+    return arguments;
+}
+
+// While j460-config runs, it is the one program that talks to the keyboard
+// and keeps the settings: the command runs inside it. Nothing when it does
+// not run or cannot be reached; the command then goes on as before.
+std::optional<int> ThroughRunningProgram(Context& context, const Invocation& invocation,
+                                         const QStringList& arguments)
+{
+    const Reach reach = invocation.command->reach;
+    if (reach == Reach::ReadsFiles || reach == Reach::Firmware || context.configFolder != WorkOutFolders().config)
+        return std::nullopt;
+    return RunThroughProgram(context, WithAbsoluteFile(arguments, invocation));
+}
+
+int RunInvocation(Context& context, const Invocation& invocation)
+{
+    if (!context.runningShell) {
+        // The stores make the settings folder but not its parents, which a new account may lack.
+        if (invocation.command->reach != Reach::ReadsFiles)
+            QDir().mkpath(context.configFolder);
+        RemoveStaleStagedFiles(context.configFolder, SettingsFileNames(), kStagedFileMinAge);
+    }
+    return invocation.command->run(context, invocation.operands);
+}
+
+// Inside the program: what only j460ctl on its own may do is refused.
+int RunInsideProgram(Context& context, const Invocation& invocation)
+{
+    const Command& command = *invocation.command;
+    if (command.reach == Reach::Firmware || context.follow)
+        return WrongUsage(context, QStringLiteral("%1 does not run inside %2")
+                                       .arg(QString::fromLatin1(command.words), QLatin1String(kProgramName)));
+    if (command.fileOperand != kNoFile && QDir::isRelativePath(invocation.operands[command.fileOperand]))
+        return WrongUsage(context, QStringLiteral("the file must be given as an absolute path"));
+    if (context.runningShell->UpdateState().UpdateBusy())
+        return Fail(context, QStringLiteral("%1 is writing the keyboard's firmware; try again when it is done")
+                                 .arg(QLatin1String(kProgramName)));
+    return RunInvocation(context, invocation);
 }
 
 } // namespace
@@ -188,50 +303,32 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
         return kSuccess;
     }
     Context context{out, err, WorkOutFolders().config};
-    QStringList words;
-    unsigned givenOptions = 0;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (argument == QLatin1String(kHelpOption) || argument == QStringLiteral("-h")) {
-            PrintHelp(out);
-            return kSuccess;
-        }
-        if (argument == QLatin1String(kVersionOption)) {
-            out << "j460ctl " << FileVersionText() << '\n';
-            return kSuccess;
-        }
-        if (const OptionFlag* flag = FindFlag(argument)) {
-            context.*(flag->field) = true;
-            givenOptions |= flag->bit;
-        } else if (argument == QLatin1String(kConfigFolderOption)) {
-            if (++i >= arguments.size())
-                return WrongUsage(context, QStringLiteral("--config-folder needs a folder"));
-            context.configFolder = QDir(arguments[i]).absolutePath() + u'/';
-        } else if (argument.startsWith(QStringLiteral("--"))) {
-            return WrongUsage(context, QStringLiteral("unknown option %1").arg(argument));
-        } else {
-            words.append(argument);
-        }
-    }
-    if (words.isEmpty())
-        return WrongUsage(context, QStringLiteral("no command given"));
+    const std::variant<int, Invocation> parsed = Parse(context, arguments);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    const Invocation& invocation = std::get<Invocation>(parsed);
+    if (context.follow)
+        return FollowStatus(context);
+    if (const std::optional<int> status = ThroughRunningProgram(context, invocation, arguments))
+        return *status;
+    if (const std::optional<int> status = RefuseBesideProgram(context, invocation.command->reach))
+        return *status;
+    return RunInvocation(context, invocation);
+}
 
-    const auto [command, used] = FindCommand(words);
-    if (!command)
-        return WrongUsage(context, QStringLiteral("unknown command '%1'").arg(words.join(u' ')));
-    const QStringList operands = words.mid(used);
-    if (operands.size() < command->minOperands || operands.size() > command->maxOperands)
-        return WrongUsage(context, QStringLiteral("usage: j460ctl %1 %2")
-                                       .arg(QString::fromLatin1(command->words), QString::fromLatin1(command->operands)));
-    if (const std::optional<int> status = CheckFlags(context, *command, givenOptions))
-        return *status;
-    if (const std::optional<int> status = RefuseBesideProgram(context, command->reach))
-        return *status;
-    // The stores make the settings folder but not its parents, which a new account may lack.
-    if (command->reach != Reach::ReadsFiles)
-        QDir().mkpath(context.configFolder);
-    RemoveStaleStagedFiles(context.configFolder, SettingsFileNames(), kStagedFileMinAge);
-    return command->run(context, operands);
+ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments)
+{
+    ProgramRunResult result;
+    QTextStream out(&result.output);
+    QTextStream err(&result.errors);
+    Context context{out, err, shell.ConfigFolder()};
+    context.runningShell = &shell;
+    const std::variant<int, Invocation> parsed = Parse(context, arguments);
+    result.status = std::holds_alternative<int>(parsed) ? std::get<int>(parsed)
+                                                         : RunInsideProgram(context, std::get<Invocation>(parsed));
+    out.flush();
+    err.flush();
+    return result;
 }
 
 } // namespace j460::cli

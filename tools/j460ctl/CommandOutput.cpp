@@ -10,7 +10,7 @@ namespace j460::cli {
 
 void Tell(Context& context, const QString& message)
 {
-    context.err << "j460ctl: " << message << '\n';
+    context.err << kMessagePrefix << message << '\n';
     context.err.flush();
 }
 
@@ -27,7 +27,7 @@ int Fail(Context& context, const QString& message)
 
 int WrongUsage(Context& context, const QString& message)
 {
-    context.err << "j460ctl: " << message << "\nTry 'j460ctl --help'.\n";
+    context.err << kMessagePrefix << message << "\nTry 'j460ctl --help'.\n";
     context.err.flush();
     return kUsage;
 }

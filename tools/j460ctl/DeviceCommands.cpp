@@ -17,53 +17,20 @@
 namespace j460::cli {
 namespace {
 
-std::unique_ptr<HeadlessHost> ConnectHost(Context& context)
-{
-    auto host = std::make_unique<HeadlessHost>(context.configFolder, context.HidArguments(), Teller(context));
-    host->ConnectDevices();
-    return host;
-}
-
-// The keyboard, connected, read and with firmware the model supports; else
-// the reason is reported and nothing is returned.
-TClassDevice5316* UsableKeyboard(Context& context, const HeadlessHost& host)
-{
-    TClassDevice5316& keyboard = host.Keyboard();
-    if (!host.KeyboardReady()) {
-        Fail(context, QStringLiteral("no %1 keyboard found").arg(keyboard.GetDisplayName()));
-        return nullptr;
-    }
-    if (!keyboard.FwSupported()) {
-        Fail(context, QStringLiteral("firmware %1 is not supported: %2")
-                          .arg(FormatBcdVersion(static_cast<std::uint16_t>(keyboard.FirmwareVersion())),
-                               host.TextById(265)));
-        return nullptr;
-    }
-    return &keyboard;
-}
-
-// A command that changed the keyboard fails when the keyboard went away meanwhile.
-int Finish(Context& context, const HeadlessHost& host)
-{
-    if (!host.KeyboardReady())
-        return Fail(context, QStringLiteral("the keyboard went away before the change was complete"));
-    return kSuccess;
-}
-
-// A command that wrote the profile succeeds only when the keyboard holds it;
-// the files keep it either way and the next connection writes it.
-int FinishWrite(Context& context, const HeadlessHost& host)
-{
-    if (host.Keyboard().KeyboardBehind()) {
-        return Fail(context, QStringLiteral("the keyboard did not take the profile; it is saved and goes to the "
-                                            "keyboard at its next connection"));
-    }
-    return Finish(context, host);
-}
-
 QJsonObject NamedValue(int index, const QString& name)
 {
     return QJsonObject{{"index", index}, {"name", name}};
+}
+
+} // namespace
+
+std::unique_ptr<HeadlessHost> ConnectHost(Context& context)
+{
+    if (context.runningShell)
+        return std::make_unique<HeadlessHost>(*context.runningShell);
+    auto host = std::make_unique<HeadlessHost>(context.configFolder, context.HidArguments(), Teller(context));
+    host->ConnectDevices();
+    return host;
 }
 
 // The settings block as the backlight page shows it, for the current key mode.
@@ -85,6 +52,49 @@ QJsonObject DecodeSettings(const SettingsBlock& settings, const TextSource& text
         {"userLighting", settings.UserLighting()},
         {"modeEffects", modeEffects},
     };
+}
+
+namespace {
+
+// The keyboard, connected, read and with firmware the model supports; else
+// the reason is reported and nothing is returned. Inside the running program
+// the window may show another profile than the active one: the command is
+// about the active one, which the window then shows.
+TClassDevice5316* UsableKeyboard(Context& context, const HeadlessHost& host)
+{
+    TClassDevice5316& keyboard = host.Keyboard();
+    if (!host.KeyboardReady()) {
+        Fail(context, QStringLiteral("no %1 keyboard found").arg(keyboard.GetDisplayName()));
+        return nullptr;
+    }
+    if (!keyboard.FwSupported()) {
+        Fail(context, QStringLiteral("firmware %1 is not supported: %2")
+                          .arg(FormatBcdVersion(static_cast<std::uint16_t>(keyboard.FirmwareVersion())),
+                               host.TextById(265)));
+        return nullptr;
+    }
+    if (keyboard.CurrentProfile() != keyboard.ActiveProfile())
+        keyboard.SelectProfile(keyboard.ActiveProfile());
+    return &keyboard;
+}
+
+// A command that changed the keyboard fails when the keyboard went away meanwhile.
+int Finish(Context& context, const HeadlessHost& host)
+{
+    if (!host.KeyboardReady())
+        return Fail(context, QStringLiteral("the keyboard went away before the change was complete"));
+    return kSuccess;
+}
+
+// A command that wrote the profile succeeds only when the keyboard holds it;
+// the files keep it either way and the next connection writes it.
+int FinishWrite(Context& context, const HeadlessHost& host)
+{
+    if (host.Keyboard().KeyboardBehind()) {
+        return Fail(context, QStringLiteral("the keyboard did not take the profile; it is saved and goes to the "
+                                            "keyboard at its next connection"));
+    }
+    return Finish(context, host);
 }
 
 QString Shown(const QJsonValue& value)
@@ -336,7 +346,7 @@ int ImportProfile(Context& context, const QStringList& operands)
     // The active profile is the keyboard's own: it goes there at once. The
     // selection sends it live first, as the window does after an import, so
     // that the keyboard's settings report does not bring the old ones back.
-    model.SelectProfile(model.CurrentProfile());
+    model.SelectProfile(model.ActiveProfile());
     model.CommitProfile(true);
     return FinishWrite(context, *host);
 }

@@ -1,10 +1,26 @@
 #pragma once
 
 #include "Cli.h"
+#include "HeadlessHost.h"
+#include "SettingsNames.h"
 
+#include <QJsonObject>
 #include <QStringList>
 
+#include <memory>
+
+namespace j460 {
+class SettingsBlock;
+}
+
 namespace j460::cli {
+
+// The keyboard as a command reaches it: the running program's, or one
+// connected for this command.
+std::unique_ptr<HeadlessHost> ConnectHost(Context& context);
+// A settings block as the backlight page shows it, for its current key
+// mode, with names in the language of `text`.
+QJsonObject DecodeSettings(const SettingsBlock& settings, const TextSource& text);
 
 // Commands through the keyboard model, as the windows run them. Each opens
 // the keyboard itself; those that need one fail (status 1) without it.

@@ -2,6 +2,7 @@
 
 #include "CommandOutput.h"
 
+#include "app/ProgramShell.h"
 #include "macro/MacroEditSession.h"
 #include "macro/MacroStore.h"
 #include "model/ProfileStore.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <optional>
 
 namespace j460::cli {
 namespace {
@@ -96,7 +99,10 @@ int ImportMacro(Context& context, const QStringList& operands)
     const std::optional<AssignmentRecord> record = ReadMacroFile(operands[0]);
     if (!record)
         return Fail(context, QStringLiteral("%1 is not a macro file (wrong size or checksum)").arg(operands[0]));
-    MacroStore store(context.configFolder);
+    // Inside the running program its own store takes the macro, so that it
+    // does not save its older copy over it later.
+    std::optional<MacroStore> ownStore;
+    MacroStore& store = context.runningShell ? context.runningShell->Macros() : ownStore.emplace(context.configFolder);
     if (!LoadIntactStore(context, store))
         return kFailure;
     const int slot = MacroEditSession(store).ImportMacroRecord(*record);

@@ -28,7 +28,7 @@ ShellSetup HeadlessSetup(const QString& configFolder, const QStringList& hidArgu
 
 HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidArguments,
                            std::function<void(const QString&)> tell)
-    : shell_(HeadlessSetup(configFolder, hidArguments, tell))
+    : ownShell_(std::make_unique<ProgramShell>(HeadlessSetup(configFolder, hidArguments, tell))), shell_(*ownShell_)
 {
     shell_.Macros().SetDamageNotice(std::move(tell));
     shell_.LoadLanguage();
@@ -37,6 +37,8 @@ HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidAr
 
 void HeadlessHost::ConnectDevices()
 {
+    if (!ownShell_)
+        return;
     shell_.StartDevices();
     const QDeadlineTimer deadline(kKeyboardWaitMs);
     while (!KeyboardReady() && !deadline.hasExpired())

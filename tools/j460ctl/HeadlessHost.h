@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace j460 {
 
@@ -14,7 +15,8 @@ class TClassDevice5316;
 // language, the device table with its one keyboard on the HID backend the
 // arguments pick, the macro library and the firmware update state. The
 // light sync data and the tick reports are the window program's; they stay
-// untouched.
+// untouched. Inside the running program it stands for the program's own
+// shell, whose keyboard is connected already.
 class HeadlessHost
 {
 public:
@@ -23,6 +25,7 @@ public:
     // damaged macro store kept aside), when it arises.
     HeadlessHost(const QString& configFolder, const QStringList& hidArguments,
                  std::function<void(const QString&)> tell);
+    explicit HeadlessHost(ProgramShell& running) : shell_(running) {}
 
     // Enumerates and connects; waits a moment for a keyboard the backend
     // announces late (the emulator's socket). The model object exists either way.
@@ -36,7 +39,8 @@ public:
     platform::HidController& Hid() const { return shell_.Hid(); }
 
 private:
-    ProgramShell shell_;
+    std::unique_ptr<ProgramShell> ownShell_; // none inside the running program
+    ProgramShell& shell_;
 };
 
 } // namespace j460
