@@ -159,6 +159,7 @@ TEST_F(DBusServiceTest, MethodsChangeTheKeyboardAndTheChangeIsAnnounced)
     }
     EXPECT_EQ(Keyboard().ActiveProfile(), 1);
     EXPECT_EQ(Property("Brightness"), QVariant(4));
+    EXPECT_EQ(Property("Speed"), QVariant(2));
     EXPECT_EQ(rig->keyboard.Memory().SettingsRegion()[0], 4) << "the lighting reached the keyboard";
     EXPECT_NE(QByteArray(reinterpret_cast<const char*>(rig->keyboard.Memory().SettingsRegion().data()), 17), before);
 
@@ -166,6 +167,10 @@ TEST_F(DBusServiceTest, MethodsChangeTheKeyboardAndTheChangeIsAnnounced)
     EXPECT_FALSE(Keyboard().KeyboardBehind());
     EXPECT_EQ(ReadProfileFile(ProfileFilePath(Keyboard().Profiles().ConfigFolder(), 1))->Settings().Brightness(), 4)
         << "the commit saved the profile";
+
+    rig->window->hide();
+    ASSERT_EQ(Call("ShowWindow").type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(rig->window->isVisible());
 }
 
 TEST_F(DBusServiceTest, ProfilesGoOutToFilesAndComeBackIn)
