@@ -17,6 +17,9 @@ Q_LOGGING_CATEGORY(lcService, "j460.service", QtWarningMsg)
 
 constexpr char kPropertiesInterface[] = "org.freedesktop.DBus.Properties";
 constexpr int kNoKey = -1;
+// How often waiting calls look whether the keyboard is free again; a write
+// from the window announces its end itself.
+constexpr int kRetryMs = 50;
 
 // j460ctl's first line on standard error, without its name: the error's message.
 QString ErrorMessage(const QString& errors)
@@ -32,6 +35,9 @@ DBusService::DBusService(ProgramShell& shell, QDBusConnection bus, QObject* pare
     : QObject(parent), shell_(shell), bus_(std::move(bus))
 {
     shell_.SetDeviceListener(this);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kRetryMs);
+    connect(&retry_, &QTimer::timeout, this, &DBusService::RunQueue);
 }
 
 DBusService::~DBusService()
@@ -137,13 +143,28 @@ void DBusService::Enqueue(Job job)
 {
     setDelayedReply(true);
     calls_.push_back({message(), std::move(job)});
-    if (!running_)
-        RunQueue();
+    RunQueue();
 }
 
-// A call that arrives while another waits for the keyboard waits its turn.
+bool DBusService::KeyboardInUse() const
+{
+    bool busy = !shell_.ModelView().UiEnabled();
+    shell_.ForEachDevice([&busy](TClassDevice& device) { busy = busy || device.Busy(); });
+    return busy;
+}
+
+// A call that arrives while another waits for the keyboard waits its turn;
+// so do all while the program itself is in the middle of an exchange with the
+// keyboard, which a command would otherwise cut into and fail on. A firmware
+// update is not waited for: the command answers at once that it runs.
 void DBusService::RunQueue()
 {
+    if (running_ || calls_.empty())
+        return;
+    if (KeyboardInUse() && !shell_.UpdateState().UpdateBusy()) {
+        retry_.start();
+        return;
+    }
     running_ = true;
     while (!calls_.empty()) {
         Call call = std::move(calls_.front());
@@ -195,6 +216,8 @@ void DBusService::ShowCommandResult()
 void DBusService::DeviceStateChanged(TClassDevice& /*device*/)
 {
     ScheduleCheck();
+    if (!calls_.empty())
+        retry_.start(0);
 }
 
 void DBusService::DeviceKeyAction(TClassDevice& /*device*/, std::uint8_t action)

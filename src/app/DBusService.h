@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <deque>
@@ -21,8 +22,9 @@ namespace j460 {
 // through the program's own keyboard, answering with the program's errors
 // where the keyboard does not take a change; a signal for each key action
 // the keyboard reports. The methods run j460ctl's commands on the program's
-// shell, so both say the same; calls are taken one after another, since each
-// waits for the keyboard.
+// shell, so both say the same. Calls are taken one after another, since each
+// waits for the keyboard, and not while the program is in the middle of an
+// exchange with it (a write from the window, say): they wait for its end.
 class DBusService final : public QObject, public DeviceListener, protected QDBusContext
 {
     Q_OBJECT
@@ -89,6 +91,7 @@ private:
     // Answers the call being delivered once its turn has come and its job ran.
     void Enqueue(Job job);
     void RunQueue();
+    bool KeyboardInUse() const;
     // The command lines in turn, until one fails: its error, or the plain reply.
     void RunForCaller(std::vector<QStringList> commandLines, bool needsKeyboard);
     QDBusMessage Answer(const QDBusMessage& request, const std::vector<QStringList>& commandLines,
@@ -104,6 +107,7 @@ private:
     bool checkScheduled_ = false;
     std::deque<Call> calls_;
     bool running_ = false;
+    QTimer retry_; // runs only while calls wait for the keyboard to be free
 };
 
 } // namespace j460

@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -188,6 +189,21 @@ TEST_F(DBusServiceTest, ProfilesGoOutToFilesAndComeBackIn)
     EXPECT_EQ(refused.errorName(), QLatin1String(kErrorFailed));
     EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("not a whole"))) << qPrintable(refused.errorMessage());
     EXPECT_EQ(Call("ExportProfile", {1, QStringLiteral("relative.J460")}).errorName(), QLatin1String(kErrorInvalid));
+}
+
+// A call that comes while the program writes the keyboard (its window's
+// controls disabled meanwhile) waits for the write's end instead of cutting into it.
+TEST_F(DBusServiceTest, ACallWaitsWhileTheProgramWritesTheKeyboard)
+{
+    rig->window->EnableUi(false);
+    int activeWhenFree = -1;
+    QTimer::singleShot(300, [&] {
+        activeWhenFree = Keyboard().ActiveProfile();
+        rig->window->EnableUi(true);
+    });
+    ASSERT_EQ(Call("SelectProfile", {2}).type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(activeWhenFree, 0) << "the call ran while the keyboard was in use";
+    EXPECT_EQ(Keyboard().ActiveProfile(), 1);
 }
 
 // Wrong use and a keyboard that went away answer with errors of their own.
