@@ -194,6 +194,7 @@ private:
     bool EditorActive() const override { return isActiveWindow(); }
     bool KeyFieldFocused() const override;
     void KeyFieldTaken(const QString& name, std::uint16_t word) override;
+    bool KeyFieldHoldsKey() const override { return keyWord_ != 0; }
     bool Recording() const override { return recording_; }
     std::uint8_t DelayFlags() const override { return session_->WorkingRecord().DelayFlags(); }
     int FixedDelay() const override { return session_->WorkingRecord().FixedDelay(); }

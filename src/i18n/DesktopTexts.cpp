@@ -11,9 +11,13 @@ using DesktopTextList = std::array<std::string_view, kDesktopTextCount>;
 
 // In the order of the LanguageId values.
 constexpr std::array<DesktopTextList, kLanguageCount> kDesktopTexts = {{
-    {"No program on this computer could open %1.", "Start with the desktop"},
-    {"这台电脑上没有能打开 %1 的程序。", "登录桌面时启动"},
-    {"這台電腦上沒有能開啟 %1 的程式。", "登入桌面時啟動"},
+    {"No program on this computer could open %1.", "Start with the desktop", "Close", "Minimise", "Help",
+     "Previous device", "Next device", "Browse", "Add to user colours", "Delay on or off", "Keyboard", "Mouse",
+     "Mouse pad", "Headset", "Speaker", "Chassis", "Fan", "Hub"},
+    {"这台电脑上没有能打开 %1 的程序。", "登录桌面时启动", "关闭", "最小化", "帮助", "上一个设备", "下一个设备", "浏览",
+     "添加到自定义颜色", "延时开关", "键盘", "鼠标", "鼠标垫", "耳机", "音箱", "机箱", "风扇", "集线器"},
+    {"這台電腦上沒有能開啟 %1 的程式。", "登入桌面時啟動", "關閉", "視窗最小化", "說明", "上一個裝置", "下一個裝置", "瀏覽",
+     "加入自訂顏色", "延遲開關", "鍵盤", "滑鼠", "滑鼠墊", "耳機", "喇叭", "機殼", "風扇", "集線器"},
 }};
 
 } // namespace

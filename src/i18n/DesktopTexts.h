@@ -11,6 +11,23 @@ namespace j460 {
 enum class DesktopText : int {
     NoProgramOpensAddress, // %1: the address
     StartWithDesktop,      // the tray's check item: start in the tray at login
+    // What screen readers call the buttons that show only an icon.
+    CloseWindow,
+    MinimiseWindow,
+    Help,
+    PreviousDevice,
+    NextDevice,
+    Browse,
+    AddToUserColours,
+    DelayOnOff,
+    DeviceKeyboard,
+    DeviceMouse,
+    DeviceMousePad,
+    DeviceHeadset,
+    DeviceSpeaker,
+    DeviceChassis,
+    DeviceFan,
+    DeviceHub,
     Count,
 };
 

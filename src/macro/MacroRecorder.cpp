@@ -12,6 +12,7 @@ namespace {
 constexpr std::uint32_t kKeptHookFlags = kHookFlagExtended | kHookFlagInjected | platform::kHookFlagReleased;
 constexpr std::uint32_t kLongestDelay = 5000;
 constexpr int kPairedReleaseDelay = 10;
+constexpr std::uint32_t kScanTab = 0x0F;
 constexpr std::uint8_t kFixedDelayBits = AssignmentRecord::kKeepDelays | AssignmentRecord::kFixedDelays;
 
 // Language 1 and 2 (Hangul, Hanja): their keys send presses only.
@@ -71,6 +72,9 @@ void MacroRecorder::ApplicationActivated()
 
 bool MacroRecorder::OnHookKey(const platform::HookKeyEvent& event)
 {
+    // Without a way out by Tab, the field would hold the keyboard's user in the window.
+    if (event.scanCode == kScanTab && target_.KeyFieldFocused() && target_.KeyFieldHoldsKey())
+        return false;
     const KeyEventName named = KeyNameOfEvent(event.virtualKey, event.scanCode, event.flags);
     const auto flags = static_cast<std::uint8_t>(event.flags & kKeptHookFlags);
     Key key{named.name, named.code, (flags & platform::kHookFlagReleased) != 0, false};

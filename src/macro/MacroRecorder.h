@@ -18,6 +18,8 @@ public:
     virtual bool KeyFieldFocused() const = 0;
     // The key field takes a pressed key: it shows the name and keeps the event word.
     virtual void KeyFieldTaken(const QString& name, std::uint16_t word) = 0;
+    // The key field shows a key: Tab then leaves it instead of taking its place.
+    virtual bool KeyFieldHoldsKey() const = 0;
     virtual bool Recording() const = 0;
     // The working record's delay flags and fixed delay.
     virtual std::uint8_t DelayFlags() const = 0;

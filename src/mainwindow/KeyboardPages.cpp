@@ -5,7 +5,9 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PopupMenus.h"
 #include "model/ClassDevice5316.h"
+#include "model/KeyCaption.h"
 #include "model/KeyList.h"
+#include "model/ProfileRecord.h"
 #include "model/SettingsTables.h"
 #include "skin/ControlPlacement.h"
 #include "skin/Skin.h"
@@ -96,6 +98,23 @@ const TSkinButton* KeyboardPages::KeyControl(std::string_view name)
     if (found == keyControls_.end())
         found = keyControls_.emplace(name, Picture()->FindButton(ControlName(name))).first;
     return found->second;
+}
+
+// A key's legend is the name of what it types in the factory settings (a
+// macro key, which types nothing, by its name), then what it does now.
+QString KeyboardPages::KeyAccessibleName(const TSkinButton& control) const
+{
+    const int key = KeyListIndex(control.name.toStdString());
+    if (key < 0)
+        return {};
+    static const KeyRemapTable factory = ProfileRecord::Default(0).Remap();
+    const int remapIndex = device_.Keys().RemapIndex(key);
+    const TextLookup text = [this](int n) { return Text(n); };
+    QString legend = remapIndex >= 0 ? UsageCaption(factory.Entry(0, remapIndex), text) : QString();
+    if (legend.isEmpty())
+        legend = control.name.mid(control.name.indexOf(u'_') + 1).replace(u'_', u' ');
+    const QString does = AssignmentKeyCaption(device_, key, text).text;
+    return does.isEmpty() ? legend : legend + QStringLiteral(", ") + does;
 }
 
 const ProfileRecord& KeyboardPages::Profile() const
@@ -257,6 +276,9 @@ void KeyboardPages::SetUpKeyboardPicture()
     if (!Picture())
         return;
     Picture()->SetSelectionMode(true);
+    // One stop of the focus chain, its keys walked with the arrows.
+    Picture()->SetFocusGroup(true);
+    Picture()->SetAccessibleNamer([this](const TSkinButton& control) { return KeyAccessibleName(control); });
     for (int key = 0; key < kKeyListSize; ++key) {
         if (key != kSpaceKeyIndex)
             Picture()->MakeColorOverlay(ControlName(kKeyList[static_cast<std::size_t>(key)]), kOverlayStrength);
@@ -291,6 +313,9 @@ void KeyboardPages::Prepare(int index)
     Picture()->SetSelectionEnabled(false);
     if (index == kBacklight)
         Picture()->SetSelectionMode(true);
+    // One stop of the focus chain, its keys walked with the arrows.
+    Picture()->SetFocusGroup(true);
+    Picture()->SetAccessibleNamer([this](const TSkinButton& control) { return KeyAccessibleName(control); });
     if (index == kAssignment) {
         SetAllKeys(true);
         Picture()->SetSelectionEnabled(true);

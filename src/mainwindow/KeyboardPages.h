@@ -100,6 +100,8 @@ private:
     QString Text(int n) const;
     // A key or lamp of the key tables as a control name of the keyboard picture.
     static QString ControlName(std::string_view name);
+    // What a screen reader calls a key of the keyboard picture.
+    QString KeyAccessibleName(const TSkinButton& control) const;
     // A control of the keyboard picture by its key's name, looked up once per picture.
     const TSkinButton* KeyControl(std::string_view name);
     QString EffectName(int effect) const;

@@ -70,6 +70,7 @@ void ApplyMainControlLooks(TSkin& skin)
             skin.SetEnabled(name, false);
     }
     skin.MakePicture(QStringLiteral("Device Image"), QString());
+    skin.SetPageTabs(PageButtonNames());
 }
 
 const QStringList& MainClickTable()

@@ -73,6 +73,7 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
     if (!setup_.chooseFile)
         setup_.chooseFile = DesktopFileChooser(this);
     shell_.AttachViews(this, this);
+    SetSkinLanguages(&shell_.Language());
     tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
                                        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
                                                           [this] { ExitProgram(); }},
@@ -104,6 +105,7 @@ TForm1::~TForm1()
 {
     Shutdown();
     shell_.Macros().SetDamageNotice({});
+    SetSkinLanguages(nullptr);
 }
 
 void TForm1::PrepareMenus()
@@ -124,6 +126,7 @@ void TForm1::FinishConstruction()
 {
     tray_->HideCheckUpdate();
     SetDoubleBuffered(this, true);
+    AddPageKeys();
     constructed_ = true;
 }
 

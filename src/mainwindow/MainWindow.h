@@ -130,6 +130,9 @@ public:
     // -1: the device's requested page if set, else its shown page.
     void ShowPage(int index);
     void ShowPage() override { ShowPage(-1); }
+    // The next (step 1) or previous (-1) page in use, as its page button's click shows it.
+    void StepPage(int step);
+    void AddPageKeys();
     void RefreshUpdateButton();
     void SetUpdateCount(int count) override;
     void RefreshModeCaption(TClassDevice& device) override;

@@ -14,9 +14,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
+#include <utility>
 
 namespace j460 {
 namespace {
@@ -214,6 +219,35 @@ void TForm1::ShowPage(int index)
     if (pageButtonInUse_[static_cast<std::size_t>(index)] && !skin_->IsChecked(button))
         skin_->SetChecked(button, true);
     skin_->SetCaption(QStringLiteral("Page Caption"), TextById(device->PageCaptionTextId(index)));
+}
+
+void TForm1::StepPage(int step)
+{
+    if (!skin_)
+        return;
+    const auto shown = std::find_if(PageButtonNames().begin(), PageButtonNames().end(),
+                                    [this](const QString& name) { return skin_->IsChecked(name); });
+    const int from = shown == PageButtonNames().end() ? 0 : static_cast<int>(shown - PageButtonNames().begin());
+    for (int i = 1; i < kPageButtonCount; ++i) {
+        const int page = (from + step * i + kPageButtonCount) % kPageButtonCount;
+        if (pageButtonInUse_[static_cast<std::size_t>(page)] && skin_->Press(skin_->FindButton(PageButtonName(page))))
+            return;
+    }
+}
+
+// Ctrl+Tab and Ctrl+Page Down for the next page, with Shift or Page Up for the
+// previous one, as tabbed windows take them.
+void TForm1::AddPageKeys()
+{
+    const std::pair<QKeySequence, int> keys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& [sequence, step] : keys)
+        connect(new QShortcut(sequence, this), &QShortcut::activated, this, [this, step = step] { StepPage(step); });
 }
 
 void TForm1::RefreshUpdateButton()

@@ -4,8 +4,10 @@
 #include "skin/ActionDepth.h"
 #include "skin/DialogCaptions.h"
 #include "skin/SkinImage.h"
+#include "skin/SkinnedDialog.h"
 #include "support/WindowHelpers.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace j460 {
@@ -106,6 +108,13 @@ void TFormHint::OnClick(const TSkinButton* control)
 void TFormHint::reject()
 {
     done(kResultCancel);
+}
+
+void TFormHint::keyPressEvent(QKeyEvent* event)
+{
+    if (IsPlainEnter(*event) && !focusWidget() && PressDefaultButton(*this))
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace j460

@@ -13,7 +13,8 @@ class TSkinImage;
 
 // The program's one question and notice box, skinned per call: the question
 // skin "skin_message.ini" (OK and Cancel) or the notice skin
-// "skin_message_hint.ini". Made once and reused.
+// "skin_message_hint.ini". Made once and reused. Enter answers OK, Escape
+// Cancel; Tab walks the buttons, Space presses the focused one.
 class TFormHint : public QDialog
 {
 public:
@@ -32,6 +33,9 @@ public:
     TSkin* Skin() const { return skin_.get(); }
 
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void SetCaptions(const QString& message, const QString& title, const QString& message1);

@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <Qt>
 #include <QPointer>
 #include <QRegion>
 #include <QString>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -153,6 +155,43 @@ public:
     void SetSelectionMode(bool on) { selectionMode_ = on; }
     void SetSelectionEnabled(bool on) { selectionEnabled_ = on; }
 
+    // --- keyboard and assistive technology
+    // A label or a place marker answers no click: the mouse changes nothing of its look.
+    bool IsInteractive(const TSkinButton& control) const;
+    // The controls Tab stops at, in reading order: a radio group stops once,
+    // at its checked control; a skin made one focus group stops once in all.
+    std::vector<const TSkinButton*> FocusChain() const;
+    // Every control of the skin is one stop of the window's focus chain,
+    // walked with the arrow keys (a picture of many keys).
+    void SetFocusGroup(bool on) { focusGroup_ = on; }
+    bool IsFocusGroup() const { return focusGroup_; }
+    // Check buttons that switch the window's pages (page tabs to a screen reader).
+    void SetPageTabs(const QStringList& names) { pageTabs_ = names; }
+    bool IsPageTab(const TSkinButton& control) const { return pageTabs_.contains(control.name); }
+    const TSkinButton* FocusedControl() const;
+    void SetFocusedControl(const TSkinButton* control);
+    // Tab or Shift+Tab inside the skin; false past its last or first stop.
+    bool MoveFocus(bool forward);
+    // What a click does: a push button fires, a check button toggles, a radio
+    // button checks. False when the control is hidden or not usable.
+    bool Press(const TSkinButton* control);
+    // Moves a slider or a spin by steps (clamped), as dragging would; false when it stays.
+    bool Step(const TSkinButton* control, int steps);
+    bool SetValue(const TSkinButton* control, int value);
+    // Space, Enter, the menu key and the arrows on the focused control; false when not taken.
+    bool KeyPress(int key, Qt::KeyboardModifiers modifiers);
+    // What a screen reader calls the control: from the window's namer, its
+    // caption, the label beside or above it ("<name> Caption" first), else
+    // the icon name the program gives its name.
+    QString AccessibleName(const TSkinButton& control) const;
+    using ControlNamer = std::function<QString(const TSkinButton& control)>;
+    void SetAccessibleNamer(ControlNamer namer) { namer_ = std::move(namer); }
+    // The controls a screen reader lists, in reading order: those visible
+    // that answer a click or say something.
+    std::vector<const TSkinButton*> AccessibleControls() const;
+    // The control at a point of the image, if any.
+    const TSkinButton* ControlAt(QPoint point) const;
+
 private:
     TSkin() = default;
 
@@ -185,6 +224,7 @@ private:
     void DrawTrackBackground(const TSkinButton& button);
     void DrawPercentBackground(const TSkinButton& button);
     void DrawThumb(const TSkinButton& button);
+    ColorRef CaptionInk(const TSkinButton& button, const SkinRect& textRect, int look) const;
     void DrawCaption(const TSkinButton& button, const QString& text, const SkinRect& textRect, int look);
     void DrawPercentCaption(const TSkinButton& button, int look);
     void DrawColorBox(const TSkinButton& button);
@@ -240,6 +280,14 @@ private:
     void RestartLeaveTimer();
     SkinPart& PartOf(TSkinButton& button, SkinPartId id);
 
+    // keyboard
+    bool IsFocusable(const TSkinButton& button) const;
+    std::vector<const TSkinButton*> InReadingOrder(std::vector<const TSkinButton*> controls) const;
+    const TSkinButton* CheckedOfGroup(int radioGroup) const;
+    const TSkinButton* Neighbour(const TSkinButton& from, int dx, int dy, int radioGroup) const;
+    bool MoveByArrow(const TSkinButton& from, int dx, int dy);
+    const TSkinButton* LabelOf(const TSkinButton& control) const;
+
     SkinPicture normal_;
     SkinPicture over_;
     SkinPicture down_;
@@ -275,9 +323,17 @@ private:
     QString fontFace_;
     Charset charset_ = Charset::Default;
     std::optional<QPoint> lastReport_;
+    const TSkinButton* focused_ = nullptr;
+    bool focusGroup_ = false;
+    QStringList pageTabs_;
+    ControlNamer namer_;
+    mutable std::unordered_map<const TSkinButton*, bool> interactive_; // worked out once per control
     // Cleared when the skin goes, so a handler that destroys it stops the dispatch.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
+
+// The languages the names of icon-only controls are read out in (none: they have none).
+void SetSkinLanguages(const Languages* languages);
 
 // Loads the skin of a window; nothing when the INI file or its "Normal"
 // picture is missing (everything built so far is released).

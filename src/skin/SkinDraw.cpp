@@ -1,5 +1,6 @@
 #include "skin/Skin.h"
 
+#include "skin/Contrast.h"
 #include "skin/SkinBitmap.h"
 #include "skin/SkinImage.h"
 #include "support/SystemHelpers.h"
@@ -24,10 +25,8 @@ constexpr int kWindowDarkLevel = 50;
 // A colour box that cannot be used shows its colour at a third, as the skins
 // draw their disabled colour cells.
 constexpr int kUnusableColourShade = 170;
-// Key legends: light ink, or dark ink on keys at least this bright (perceived).
-constexpr ColorRef kLightLegend = MakeColorRef(0xF0, 0xF2, 0xF5);
-constexpr ColorRef kDarkLegend = MakeColorRef(0x10, 0x11, 0x14);
-constexpr int kLightKeyLevel = 120;
+// What captions aim at: 4.5:1 measured on the anti-aliased letters.
+constexpr double kCaptionContrast = 5.5;
 // Changed areas remembered one by one before they are shown.
 constexpr std::size_t kMaxDirtyRects = 512;
 // Painting and sending one rectangle of a region to the screen costs about as
@@ -112,12 +111,6 @@ private:
     std::array<int, kBlockBytes> blockShares_{}; // the fill's share of each byte of a block
 };
 
-ColorRef LegendInk(ColorRef key)
-{
-    const int brightness = (299 * RedOf(key) + 587 * GreenOf(key) + 114 * BlueOf(key)) / 1000;
-    return brightness >= kLightKeyLevel ? kDarkLegend : kLightLegend;
-}
-
 // The legend's ink laid over the key by how much of the pixel it covers (0..255).
 ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
 {
@@ -168,11 +161,11 @@ public:
                 keyTop = ReadPixel(look + 3 * (to - 1 - left));
                 tint_.Apply(pixel, old, to - from);
                 if (!ink_)
-                    ink_ = LegendInk(ReadPixel(pixel));
+                    ink_ = ClearestInk(ReadPixel(pixel)); // black or white: 4.5:1 on any key
                 return;
             }
             const ColorRef key = tint_(keyTop.value_or(ReadPixel(old)));
-            WritePixel(pixel, LegendPixel(key, ink_ ? *ink_ : LegendInk(key), legend));
+            WritePixel(pixel, LegendPixel(key, ink_ ? *ink_ : ClearestInk(key), legend));
         });
         copy(written, right);
     }
@@ -339,6 +332,8 @@ int TSkin::CaptionLook(const TSkinButton& button, const SkinPart& part) const
 
 void TSkin::Draw(TSkinButton& button)
 {
+    if (image_)
+        image_->ControlChanged(button);
     if (button.kind == SkinKind::Picture)
         return;
     if (!button.visible && !button.drawHidden && button.kind != SkinKind::ColorOverlay)
@@ -435,14 +430,46 @@ void TSkin::DrawPercentBackground(const TSkinButton& button)
     CopyArea(working_, filled > button.percentThreshold ? over_ : down_, bar);
 }
 
+// A caption reads at 4.5:1 on what its control drew behind it, its colour
+// taken lighter or darker as far as that needs (aiming higher: the edges of
+// small letters never take the full ink). A control that cannot be used
+// keeps the dim look that says so, as does a text dim on purpose (below 3:1,
+// the label of an unavailable control).
+ColorRef TSkin::CaptionInk(const TSkinButton& button, const SkinRect& textRect, int look) const
+{
+    const auto& looks = button.looks;
+    const ColorRef colour = looks[static_cast<std::size_t>(look)].colour;
+    if (look == kLookDisabled && looks[kLookDisabled].colour != looks[kLookNormal].colour)
+        return colour;
+    const SkinRect area = textRect.Intersected({0, 0, working_.width(), working_.height()});
+    if (area.IsEmpty())
+        return colour;
+    std::array<ColorRef, 5> behind{};
+    const int quarterX = area.Width() / 4;
+    const int quarterY = area.Height() / 4;
+    const QPoint centre(area.left + area.Width() / 2, area.top + area.Height() / 2);
+    const QPoint samples[] = {centre, {area.left + quarterX, area.top + quarterY},
+                              {area.right - 1 - quarterX, area.top + quarterY},
+                              {area.left + quarterX, area.bottom - 1 - quarterY},
+                              {area.right - 1 - quarterX, area.bottom - 1 - quarterY}};
+    for (std::size_t i = 0; i < behind.size(); ++i) {
+        const QRgb pixel = working_.pixel(samples[i]);
+        behind[i] = MakeColorRef(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    }
+    if (ContrastRatio(colour, behind[0]) < kDimmedContrast)
+        return colour;
+    return ReadableInk(colour, behind, kCaptionContrast);
+}
+
 void TSkin::DrawCaption(const TSkinButton& button, const QString& text, const SkinRect& textRect, int look)
 {
     const SkinLook& style = button.looks[static_cast<std::size_t>(look)];
+    const ColorRef ink = CaptionInk(button, textRect, look);
     QPainter painter(&working_);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const QFont font = LookFont(style);
     painter.setFont(font);
-    painter.setPen(ToQColor(style.colour));
+    painter.setPen(ToQColor(ink));
     painter.setClipRect(textRect.ToQRect());
     const QFontMetrics metrics(font);
     if (button.kind == SkinKind::Spin) {

@@ -1,7 +1,13 @@
 #include "skin/SkinImage.h"
 
+#include "skin/Skin.h"
+#include "skin/SkinAccessible.h"
 #include "skin/SkinBitmap.h"
+#include "skin/SkinnedDialog.h"
 
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
@@ -10,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -156,6 +163,38 @@ TSkinImage::TSkinImage(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    InstallSkinAccessibility();
+}
+
+TSkinImage::~TSkinImage() = default;
+
+void TSkinImage::SetSkin(TSkin* skin)
+{
+    if (interfaces_)
+        interfaces_->Clear();
+    skin_ = skin;
+    setFocusPolicy(skin ? Qt::TabFocus : Qt::NoFocus);
+    UpdateFocusMark();
+}
+
+SkinControlInterfaces& TSkinImage::Interfaces()
+{
+    if (!interfaces_)
+        interfaces_ = std::make_unique<SkinControlInterfaces>(*this);
+    return *interfaces_;
+}
+
+void TSkinImage::FocusMoved()
+{
+    UpdateFocusMark();
+    if (hasFocus() && skin_)
+        Interfaces().AnnounceFocus(skin_->FocusedControl());
+}
+
+void TSkinImage::ControlChanged(const TSkinButton& control)
+{
+    if (interfaces_)
+        interfaces_->Changed(control);
 }
 
 const QImage& TSkinImage::Picture() const
@@ -203,8 +242,11 @@ void TSkinImage::paintEvent(QPaintEvent* event)
     const std::optional<DirectTarget> direct = DirectTargetOf(painter);
     for (const QRect& rect : event->region())
         DrawArea(painter, direct, *picture_, rect);
-    if (outline_) {
+    if (ShowsFocus() || outline_)
         painter.setClipRegion(event->region());
+    if (ShowsFocus())
+        DrawFocusMark(painter);
+    if (outline_) {
         painter.setPen(QPen(outline_->colour, outline_->width));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(outline_->rect);
@@ -220,6 +262,9 @@ void TSkinImage::Report(QMouseEvent* event)
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)
 {
+    // The mouse took over: the mark goes until a key is used again.
+    showFocus_ = false;
+    UpdateFocusMark();
     Report(event);
 }
 
@@ -242,6 +287,101 @@ void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
 void TSkinImage::mouseDoubleClickEvent(QMouseEvent* event)
 {
     Report(event);
+}
+
+// ------------------------------------------------------------------ keyboard
+
+namespace {
+
+constexpr int kMarkGap = 2;  // between the control and the mark
+constexpr int kMarkWidth = 2; // of each of the mark's two rings
+
+} // namespace
+
+QRect TSkinImage::FocusMarkRect() const
+{
+    const TSkinButton* focused = ShowsFocus() && skin_ ? skin_->FocusedControl() : nullptr;
+    if (!focused)
+        return {};
+    const int grow = kMarkGap + 2 * kMarkWidth;
+    return focused->main.rect.ToQRect().adjusted(-grow, -grow, grow, grow).intersected(rect());
+}
+
+void TSkinImage::UpdateFocusMark()
+{
+    const QRect mark = FocusMarkRect();
+    if (mark == focusMark_)
+        return;
+    update(focusMark_);
+    update(mark);
+    focusMark_ = mark;
+}
+
+// A light ring inside a dark one: one of them stands out from any skin's colours.
+void TSkinImage::DrawFocusMark(QPainter& painter) const
+{
+    const QRect mark = FocusMarkRect();
+    if (mark.isEmpty())
+        return;
+    painter.setBrush(Qt::NoBrush);
+    const auto ring = [&](const QColor& colour, int inset) {
+        painter.setPen(QPen(colour, kMarkWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        const int edge = inset + kMarkWidth / 2;
+        painter.drawRect(mark.adjusted(edge, edge, -edge, -edge));
+    };
+    ring(Qt::black, 0);
+    ring(Qt::white, kMarkWidth);
+}
+
+void TSkinImage::keyPressEvent(QKeyEvent* event)
+{
+    // Enter answers the window (its "Ok") until the keyboard has picked a control.
+    const bool picked = std::exchange(showFocus_, true);
+    UpdateFocusMark();
+    const QPointer<TSkinImage> alive(this);
+    const bool enter = IsEnterKey(event->key());
+    if (skin_ && (picked || !enter) && skin_->KeyPress(event->key(), event->modifiers())) {
+        event->accept();
+        return;
+    }
+    // Enter that no control took answers a dialog with its "Ok"; a main window has none.
+    if (alive && qobject_cast<QDialog*>(window()) && IsPlainEnter(*event) && PressDefaultButton(*window())) {
+        event->accept();
+        return;
+    }
+    if (alive)
+        QWidget::keyPressEvent(event);
+}
+
+void TSkinImage::focusInEvent(QFocusEvent* event)
+{
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason)
+        showFocus_ = true;
+    if (skin_) {
+        const std::vector<const TSkinButton*> chain = skin_->FocusChain();
+        const bool keep = skin_->FocusedControl() && reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason;
+        if (!chain.empty() && !keep)
+            skin_->SetFocusedControl(reason == Qt::BacktabFocusReason ? chain.back() : chain.front());
+        Interfaces().AnnounceFocus(skin_->FocusedControl());
+    }
+    UpdateFocusMark();
+    QWidget::focusInEvent(event);
+}
+
+void TSkinImage::focusOutEvent(QFocusEvent* event)
+{
+    UpdateFocusMark();
+    QWidget::focusOutEvent(event);
+}
+
+// The first Tab in a window that took the focus by itself shows where it is.
+bool TSkinImage::focusNextPrevChild(bool next)
+{
+    const bool shown = std::exchange(showFocus_, true);
+    const bool stays = skin_ && hasFocus() && ((!shown && skin_->FocusedControl()) || skin_->MoveFocus(next));
+    UpdateFocusMark();
+    return stays || QWidget::focusNextPrevChild(next);
 }
 
 } // namespace j460

@@ -5,13 +5,21 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace j460 {
 
+class SkinControlInterfaces;
+class TSkin;
+struct TSkinButton;
+
 // The image control of a skinned window: shows its skin's working picture,
 // repainting only what the skin reports changed, and hands its mouse events
-// to whoever listens.
+// to whoever listens. It is the skin's place in the window's focus chain: Tab
+// walks the skin's controls, the keys go to the focused one, which wears a
+// focus mark while the keyboard is in use; and it lists the controls to
+// screen readers.
 class TSkinImage : public QWidget
 {
 public:
@@ -19,6 +27,7 @@ public:
     using MouseListener = std::function<void(QPoint, bool press)>;
 
     explicit TSkinImage(QWidget* parent = nullptr);
+    ~TSkinImage() override;
 
     // The picture shown (a null image when none).
     const QImage& Picture() const;
@@ -32,12 +41,27 @@ public:
 
     void SetMouseListener(MouseListener listener) { listener_ = std::move(listener); }
 
+    // The skin drawing into the control (none): its controls take the keys.
+    void SetSkin(TSkin* skin);
+    TSkin* Skin() const { return skin_; }
+    // The skin's focused control changed, or what a control shows.
+    void FocusMoved();
+    void ControlChanged(const TSkinButton& control);
+    // The accessible objects of the skin's controls, made as screen readers ask.
+    SkinControlInterfaces& Interfaces();
+    // The focus mark shows: the control has the focus and the keyboard moved it.
+    bool ShowsFocus() const { return showFocus_ && hasFocus(); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     struct Outline
@@ -51,10 +75,17 @@ private:
 
     void Report(QMouseEvent* event);
     void ClearOutline();
+    QRect FocusMarkRect() const;
+    void UpdateFocusMark();
+    void DrawFocusMark(QPainter& painter) const;
 
     const QImage* picture_ = nullptr;
     std::optional<Outline> outline_;
     MouseListener listener_;
+    TSkin* skin_ = nullptr;
+    bool showFocus_ = false;
+    QRect focusMark_; // where the mark was last drawn
+    std::unique_ptr<SkinControlInterfaces> interfaces_;
 };
 
 } // namespace j460

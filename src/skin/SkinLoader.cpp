@@ -277,6 +277,7 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
         MouseReport(point, down, OwnerActiveFor(press && down, down));
     });
     image_->SetPicture(&working_);
+    image_->SetSkin(this);
     image_->move(imagePos);
     image_->show();
     imageWatch_ = std::make_unique<ImageWatch>([this](bool shown) { ImageShown(shown); });
@@ -393,6 +394,8 @@ TSkin::~TSkin()
     if (image_) {
         image_->removeEventFilter(imageWatch_.get());
         image_->SetMouseListener({});
+        if (image_->Skin() == this)
+            image_->SetSkin(nullptr);
         if (!imageSupplied_)
             delete image_.data();
         else if (&image_->Picture() == &working_)

@@ -9,7 +9,8 @@
 namespace j460 {
 
 // A frameless modal window drawn by skins. Escape and closing it cancel
-// (result 2), except an Escape that a field of the window took for itself.
+// (result 2), except an Escape that a field of the window took for itself;
+// Enter on nothing in particular presses its "Ok".
 class SkinnedDialog : public QDialog
 {
 public:
@@ -28,5 +29,15 @@ protected:
 private:
     bool escapeTaken_ = false;
 };
+
+// Enter in a skinned dialog, on one of its skins or on nothing: presses the
+// first usable "Ok" its skins show (a field keeps its own Enter). False when
+// nothing was pressed.
+bool PressDefaultButton(QWidget& window);
+
+// Enter, Return and the keypad's Enter.
+bool IsEnterKey(int key);
+// One of them without Ctrl, Shift, Alt or Meta.
+bool IsPlainEnter(const QKeyEvent& event);
 
 } // namespace j460

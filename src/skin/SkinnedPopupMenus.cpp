@@ -1,5 +1,6 @@
 #include "skin/SkinnedPopupMenus.h"
 
+#include "skin/Contrast.h"
 #include "skin/Skin.h"
 #include "skin/SkinImage.h"
 #include "support/SystemHelpers.h"
@@ -90,15 +91,19 @@ public:
     }
 
 private:
+    // Every item but a disabled one reads at 4.5:1 on what lies behind it.
     QColor TextColour(const QStyleOptionMenuItem& item) const
     {
         if (!(item.state & State_Enabled))
             return ToQColor(colours_.disabledText);
+        const auto readable = [](ColorRef text, ColorRef behind) {
+            return ToQColor(ReadableInk(text, std::span(&behind, 1)));
+        };
         if (item.state & State_Selected)
-            return ToQColor(colours_.highlightText);
+            return readable(colours_.highlightText, colours_.selectionFill);
         if (item.menuItemType == QStyleOptionMenuItem::DefaultItem)
-            return ToQColor(colours_.defaultText);
-        return ToQColor(colours_.text);
+            return readable(colours_.defaultText, colours_.background);
+        return readable(colours_.text, colours_.background);
     }
 
     void DrawItem(const QStyleOptionMenuItem& item, QPainter* painter) const

@@ -16,6 +16,7 @@ namespace {
 using Rows = std::vector<std::uint16_t>;
 
 constexpr std::uint32_t kScanA = 0x1E;
+constexpr std::uint32_t kScanTab = 0x0F;
 constexpr std::uint32_t kScanB = 0x30;
 constexpr std::uint32_t kScanF1 = 0x3B;
 constexpr std::uint32_t kScanRightCtrl = 0x1D;
@@ -65,6 +66,7 @@ public:
         fieldName = name;
         fieldWords.push_back(word);
     }
+    bool KeyFieldHoldsKey() const override { return !fieldWords.empty(); }
     bool Recording() const override { return recording; }
     std::uint8_t DelayFlags() const override { return delayFlags; }
     int FixedDelay() const override { return fixedDelay; }
@@ -189,6 +191,17 @@ TEST_F(Recorder, TheKeyFieldTakesPressesOnlyAndRecordsNothing)
     EXPECT_EQ(editor.fieldName, QStringLiteral("F1"));
     EXPECT_EQ(editor.fieldWords, (std::vector<std::uint16_t>{Press(0x3A)}));
     EXPECT_TRUE(editor.rows.empty());
+}
+
+TEST_F(Recorder, TabLeavesAKeyFieldThatHoldsAKeyAndIsTheKeyOfAnEmptyOne)
+{
+    editor.keyField = true;
+    EXPECT_TRUE(capture.Type(Down(kScanTab, 0)));
+    EXPECT_EQ(editor.fieldName, QStringLiteral("TAB"));
+    EXPECT_TRUE(capture.Type(Down(kScanF1, 40)));
+    EXPECT_FALSE(capture.Type(Down(kScanTab, 80)));
+    EXPECT_FALSE(capture.Type(Up(kScanTab, 90)));
+    EXPECT_EQ(editor.fieldName, QStringLiteral("F1"));
 }
 
 struct SwallowCase

@@ -1,4 +1,5 @@
 #include "FakeTextEntryEditor.h"
+#include "common/CaptionContrast.h"
 #include "MainWindowRig.h"
 
 #include "mainwindow/KeyboardPages.h"
@@ -6,10 +7,12 @@
 #include "model/SettingsTables.h"
 #include "support/SystemHelpers.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 
 namespace j460::test {
@@ -558,6 +561,92 @@ TEST_F(KeyboardPagesTest, AMacroKeyHoldingACombinationIsCaptionedWithIt)
     rig->window->ModelPages()->Refresh();
     EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption,
               QStringLiteral("Ctrl+Shift+F5"));
+}
+
+// ------------------------------------------------------------------ keyboard and screen readers
+
+// The children of a skin's image control as a screen reader lists them: role and name.
+std::vector<std::pair<QAccessible::Role, QString>> AccessibleChildren(const TSkin& skin)
+{
+    QAccessibleInterface* image = QAccessible::queryAccessibleInterface(skin.Image());
+    std::vector<std::pair<QAccessible::Role, QString>> children;
+    for (int i = 0; image && i < image->childCount(); ++i)
+        children.emplace_back(image->child(i)->role(), image->child(i)->text(QAccessible::Name));
+    return children;
+}
+
+bool Lists(const std::vector<std::pair<QAccessible::Role, QString>>& children, QAccessible::Role role,
+           const QString& name)
+{
+    return std::find(children.begin(), children.end(), std::pair{role, name}) != children.end();
+}
+
+TEST_F(KeyboardPagesTest, CtrlTabAndCtrlPageKeysWalkThePagesAround)
+{
+    rig->window->show();
+    rig->window->activateWindow();
+    ShowPage(KeyboardPages::kPerformance);
+    const struct
+    {
+        QKeyCombination keys;
+        const char* shown;
+    } steps[] = {
+        {Qt::CTRL | Qt::Key_Tab, "Page2"},    {Qt::CTRL | Qt::Key_PageDown, "Page3"},
+        {Qt::CTRL | Qt::Key_Tab, "Page1"},    {Qt::CTRL | Qt::Key_PageUp, "Page3"},
+        {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Page2"},
+    };
+    for (const auto& step : steps) {
+        QTest::keySequence(rig->window.get(), QKeySequence(step.keys));
+        rig->Settle();
+        EXPECT_TRUE(rig->Control(step.shown).checked) << step.shown;
+    }
+}
+
+TEST_F(KeyboardPagesTest, TheMainWindowNamesItsPagesButtonsAndIconButtons)
+{
+    const auto main = AccessibleChildren(rig->Skin());
+    for (const auto& [role, name] : std::initializer_list<std::pair<QAccessible::Role, const char*>>{
+             {QAccessible::PageTab, "Performance"}, {QAccessible::PageTab, "Assignment"},
+             {QAccessible::Button, "SAVE"},         {QAccessible::Button, "OK"},
+             {QAccessible::Button, "CANCEL"},       {QAccessible::Button, "Close"},
+             {QAccessible::Button, "Minimise"},     {QAccessible::Button, "Help"}})
+        EXPECT_TRUE(Lists(main, role, QLatin1String(name))) << name;
+    // A slider is named by the caption above it.
+    TSkin& performance = Page(KeyboardPages::kPerformance);
+    const QString delay = performance.FindButton(QStringLiteral("Repeat Delay Caption"))->caption.simplified();
+    ASSERT_FALSE(delay.isEmpty());
+    EXPECT_TRUE(Lists(AccessibleChildren(performance), QAccessible::Slider, delay));
+}
+
+TEST_F(KeyboardPagesTest, KeysOfTheKeyboardPictureAreItemsNamedByLegendAndWhatTheyDo)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    TSkin& picture = Page(KeyboardPages::kKeyboardPicture);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(picture.Image())->role(), QAccessible::List);
+    EXPECT_EQ(picture.FocusChain().size(), 1u);
+    const auto keys = AccessibleChildren(picture);
+    EXPECT_TRUE(Lists(keys, QAccessible::ListItem, QStringLiteral("G2")));
+    EXPECT_TRUE(Lists(keys, QAccessible::ListItem, QStringLiteral("F1")));
+
+    // Space on the focused G2 of the page opens its menu, as a click does.
+    TSkin& page = Page(KeyboardPages::kAssignment);
+    page.Image()->setFocus(Qt::TabFocusReason);
+    page.SetFocusedControl(page.FindButton(QStringLiteral("Macro Button2")));
+    ChooseInNextMenu(QStringLiteral("Copy"));
+    QTest::keyClick(page.Image(), Qt::Key_Space);
+    rig->Settle();
+    EXPECT_EQ(Keyboard().GetKeyAssignment(1, -1)->Block().ActionCode(), 36);
+    EXPECT_EQ(page.AccessibleName(*page.FindButton(QStringLiteral("Macro Button2"))), QStringLiteral("G2 Copy"));
+    EXPECT_TRUE(Lists(AccessibleChildren(picture), QAccessible::ListItem, QStringLiteral("G2, Copy")));
+}
+
+TEST_F(KeyboardPagesTest, EveryCaptionOfTheMainWindowAndItsPagesReadsAtFourAndAHalfToOne)
+{
+    EXPECT_EQ(FaintCaptions(rig->Skin()).join(u", ").toStdString(), "") << "main window";
+    for (int page : {KeyboardPages::kPerformance, KeyboardPages::kBacklight, KeyboardPages::kAssignment}) {
+        ShowPage(page);
+        EXPECT_EQ(FaintCaptions(Page(page)).join(u", ").toStdString(), "") << "page " << page;
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 
+#include "skin/Contrast.h"
 #include "support/SystemHelpers.h"
 
 #include <QPainter>
@@ -211,7 +212,9 @@ TEST_F(SkinDrawTest, ADisabledColourBoxShowsItsColourDimmed)
 
 // The colour mask marks a key's top in black, which the key's colour tints,
 // and its legend in red (the red level is the legend's coverage): the legend
-// is drawn in light ink on dark keys and dark ink on light ones.
+// is drawn in light ink on dark keys and dark ink on light ones, and its full
+// pixels read at 4.5:1 on any key colour (pure red, green and blue, their
+// mixtures, the mid greys among them, where a brightness threshold misjudged).
 TEST(SkinKeyLegends, ReadOnAnyKeyColour)
 {
     SkinFolder folder;
@@ -242,6 +245,19 @@ TEST(SkinKeyLegends, ReadOnAnyKeyColour)
         EXPECT_GT(std::abs(qGray(edge) - qGray(key)), 0) << std::hex << c.colour;
         EXPECT_LT(std::abs(qGray(edge) - qGray(key)), std::abs(qGray(legend) - qGray(key))) << std::hex << c.colour;
         EXPECT_EQ(window.WorkingPixel(30, 10), qRgb(40, 40, 40) & 0xFFFFFF); // outside the key: untouched
+    }
+    const auto colourAt = [&](int x, int y) {
+        const QRgb pixel = window.WorkingPixel(x, y);
+        return MakeColorRef(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    };
+    for (int red = 0; red <= 255; red += 51) {
+        for (int green = 0; green <= 255; green += 51) {
+            for (int blue = 0; blue <= 255; blue += 51) {
+                skin.SetColor("Key", MakeColorRef(red, green, blue), 255, true);
+                EXPECT_GE(ContrastRatio(colourAt(10, 10), colourAt(5, 5)), kReadableContrast)
+                    << red << ' ' << green << ' ' << blue;
+            }
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "SkinFixture.h"
 
+#include "common/CaptionContrast.h"
+
 #include "skin/SkinnedPopupMenus.h"
 #include "skin/SkinnedScrollBars.h"
 
@@ -35,6 +37,25 @@ TEST(SkinnedPopupMenus, MenuAtASkinControlIsAtLeastAsWideAndReportsOpenAndClose)
     EXPECT_EQ(marks, (std::vector<int>{1, 0}));
     UnskinPopupMenus();
     SetMenuTrackingNotifier({});
+}
+
+// The chosen item's text (red on grey in the menus' colours) and the others'
+// read at 4.5:1 on the drawn menu.
+TEST(SkinnedPopupMenus, ItemTextsReadAtFourAndAHalfToOne)
+{
+    ASSERT_EQ(SkinPopupMenus(PopupMenuStyle{}), 1);
+    QMenu menu;
+    menu.addAction("Plain item");
+    QAction* chosen = menu.addAction("Chosen item");
+    menu.setDefaultAction(menu.addAction("Default item"));
+    menu.popup({0, 0});
+    menu.setActiveAction(chosen);
+    const QImage drawn = menu.grab().toImage();
+    for (QAction* item : menu.actions())
+        EXPECT_GE(TextContrast(drawn, menu.actionGeometry(item).adjusted(2, 2, -2, -2)), kReadableContrast)
+            << item->text().toStdString();
+    menu.close();
+    UnskinPopupMenus();
 }
 
 TEST(SkinnedScrollBars, TakesOnlyAGoodBitmapAndSkinsAListOnce)

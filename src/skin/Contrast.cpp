@@ -1,0 +1,56 @@
+#include "skin/Contrast.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace j460 {
+namespace {
+
+constexpr ColorRef kBlack = 0x000000;
+constexpr ColorRef kWhite = 0xFFFFFF;
+
+double Linear(int level)
+{
+    const double c = level / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+double RelativeLuminance(ColorRef colour)
+{
+    return 0.2126 * Linear(RedOf(colour)) + 0.7152 * Linear(GreenOf(colour)) + 0.0722 * Linear(BlueOf(colour));
+}
+
+double ContrastRatio(ColorRef a, ColorRef b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+ColorRef ClearestInk(ColorRef background)
+{
+    return ContrastRatio(background, kBlack) >= ContrastRatio(background, kWhite) ? kBlack : kWhite;
+}
+
+ColorRef ReadableInk(ColorRef ink, std::span<const ColorRef> backgrounds, double ratio)
+{
+    const auto reads = [&](ColorRef colour) {
+        return std::ranges::all_of(backgrounds, [&](ColorRef b) { return ContrastRatio(colour, b) >= ratio; });
+    };
+    if (backgrounds.empty() || reads(ink))
+        return ink;
+    const ColorRef target = ClearestInk(backgrounds.front());
+    constexpr int kSteps = 32;
+    for (int step = 1; step < kSteps; ++step) {
+        const auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
+        const ColorRef colour = MakeColorRef(mix(RedOf(ink), RedOf(target)), mix(GreenOf(ink), GreenOf(target)),
+                                             mix(BlueOf(ink), BlueOf(target)));
+        if (reads(colour))
+            return colour;
+    }
+    return target;
+}
+
+} // namespace j460
