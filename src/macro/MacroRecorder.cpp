@@ -72,16 +72,17 @@ void MacroRecorder::ApplicationActivated()
 
 bool MacroRecorder::OnHookKey(const platform::HookKeyEvent& event)
 {
-    // Without a way out by Tab, the field would hold the keyboard's user in the window.
-    if (event.scanCode == kScanTab && target_.KeyFieldFocused() && target_.KeyFieldHoldsKey())
+    if (LeavesKeyField(event))
         return false;
+    // Decided before the key field takes the key: a Tab it takes stays its key.
+    const bool swallows = SwallowsKey(event);
     const KeyEventName named = KeyNameOfEvent(event.virtualKey, event.scanCode, event.flags);
     const auto flags = static_cast<std::uint8_t>(event.flags & kKeptHookFlags);
     Key key{named.name, named.code, (flags & platform::kHookFlagReleased) != 0, false};
     if (IsLanguageKey(key.code)) {
         // Linux reports the release the keyboard never sends; the press records both.
         if (key.released)
-            return SwallowsKeys();
+            return swallows;
         lastCode_ = 0;
         key.pairRelease = true;
     }
@@ -91,12 +92,18 @@ bool MacroRecorder::OnHookKey(const platform::HookKeyEvent& event)
         lastFlags_ = flags;
         TakeKey(key, event.time);
     }
-    return SwallowsKeys();
+    return swallows;
 }
 
-bool MacroRecorder::SwallowsKeys() const
+// Without a way out by Tab, the key field would hold the keyboard's user in the window.
+bool MacroRecorder::LeavesKeyField(const platform::HookKeyEvent& event) const
 {
-    return target_.EditorActive() && (target_.KeyFieldFocused() || target_.Recording());
+    return event.scanCode == kScanTab && target_.KeyFieldFocused() && target_.KeyFieldHoldsKey();
+}
+
+bool MacroRecorder::SwallowsKey(const platform::HookKeyEvent& event) const
+{
+    return target_.EditorActive() && ((target_.KeyFieldFocused() && !LeavesKeyField(event)) || target_.Recording());
 }
 
 void MacroRecorder::TakeKey(const Key& key, std::uint32_t time)

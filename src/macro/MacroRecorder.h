@@ -67,10 +67,12 @@ public:
     // repetition of the previous one. True asks the capture to swallow it.
     bool OnHookKey(const platform::HookKeyEvent& event) override;
     // Keys are swallowed while the editor is active and the key field has
-    // the focus or a recording runs.
-    bool SwallowsKeys() const override;
+    // the focus (but for a Tab that leaves it) or a recording runs.
+    bool SwallowsKey(const platform::HookKeyEvent& event) const override;
 
 private:
+    bool LeavesKeyField(const platform::HookKeyEvent& event) const;
+
     struct Key
     {
         QString name;

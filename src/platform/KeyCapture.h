@@ -25,9 +25,9 @@ public:
     // One key event; true keeps it from the program's window it was typed
     // into. Keys typed into other programs are never kept from them.
     virtual bool OnHookKey(const HookKeyEvent& event) = 0;
-    // Whether a key typed into one of the program's windows now would be kept
-    // from it; asked where a key is seen twice and delivered only once.
-    virtual bool SwallowsKeys() const = 0;
+    // Whether the key typed into one of the program's windows now would be
+    // kept from it; asked where a key is seen twice and delivered only once.
+    virtual bool SwallowsKey(const HookKeyEvent& event) const = 0;
 
 protected:
     ~KeySink() = default;

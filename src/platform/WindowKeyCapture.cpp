@@ -68,9 +68,10 @@ bool WindowKeyCapture::eventFilter(QObject* watched, QEvent* event)
 {
     if (!sink_ || !watched->isWindowType() || !IsKeyEvent(event->type()))
         return false;
+    const HookKeyEvent key = HookKeyEventOf(static_cast<const QKeyEvent&>(*event));
     if (Records(*event))
-        return sink_->OnHookKey(HookKeyEventOf(static_cast<const QKeyEvent&>(*event))) && Swallow(*event);
-    return sink_->SwallowsKeys() && Swallow(*event);
+        return sink_->OnHookKey(key) && Swallow(*event);
+    return sink_->SwallowsKey(key) && Swallow(*event);
 }
 
 // A shortcut check comes before its key press and would record it twice; a

@@ -196,9 +196,13 @@ TEST_F(Recorder, TheKeyFieldTakesPressesOnlyAndRecordsNothing)
 TEST_F(Recorder, TabLeavesAKeyFieldThatHoldsAKeyAndIsTheKeyOfAnEmptyOne)
 {
     editor.keyField = true;
+    editor.recording = false;
     EXPECT_TRUE(capture.Type(Down(kScanTab, 0)));
     EXPECT_EQ(editor.fieldName, QStringLiteral("TAB"));
     EXPECT_TRUE(capture.Type(Down(kScanF1, 40)));
+    // Seen by the window too (a capture of the whole display), it is not kept from it.
+    EXPECT_FALSE(recorder.SwallowsKey(Down(kScanTab, 80)));
+    EXPECT_TRUE(recorder.SwallowsKey(Down(kScanF1, 80)));
     EXPECT_FALSE(capture.Type(Down(kScanTab, 80)));
     EXPECT_FALSE(capture.Type(Up(kScanTab, 90)));
     EXPECT_EQ(editor.fieldName, QStringLiteral("F1"));

@@ -33,7 +33,7 @@ public:
         keys.push_back(event);
         return swallow;
     }
-    bool SwallowsKeys() const override { return swallow; }
+    bool SwallowsKey(const HookKeyEvent&) const override { return swallow; }
 };
 
 // A window with a focused edit, reached by keys the way the window system
