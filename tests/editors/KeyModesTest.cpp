@@ -2,6 +2,7 @@
 // they build from what the user chose, and what they show of a stored one.
 #include "EditorChecks.h"
 
+#include "common/CaptionContrast.h"
 #include "controls/CenterEdit.h"
 #include "macro/AssignmentDescription.h"
 
@@ -74,6 +75,17 @@ TEST_F(KeyModes, ACombinationTakesTheModifiersAndTheNextKeyPressed)
         EXPECT_TRUE(form.MainSkin()->IsChecked(QStringLiteral("Ctrl")));
         EXPECT_FALSE(form.MainSkin()->IsChecked(QStringLiteral("Shift")));
     });
+}
+
+TEST_F(KeyModes, EveryCaptionOfTheThreeWindowsReadsAtFourAndAHalfToOne)
+{
+    for (int mode : {AssignmentEditor::kShortcut, AssignmentEditor::kFireButton, AssignmentEditor::kFireKeyboard}) {
+        AssignmentRecord record = RecordOf("HotKey");
+        Edit(mode, record, [&](TFormSetup& form) {
+            EXPECT_EQ(FaintCaptions(*form.MainSkin()).join(u", ").toStdString(), "") << mode;
+            form.reject();
+        });
+    }
 }
 
 TEST_F(KeyModes, NoneLeavesTheModifiersOutAndNeedsAKey)

@@ -2,6 +2,7 @@
 // does in them and what reaches the macro store and the key's record.
 #include "EditorChecks.h"
 
+#include "common/CaptionContrast.h"
 #include "editors/SkinnedListBox.h"
 
 #include <QAction>
@@ -139,6 +140,16 @@ TEST_F(MacroEditor, AFullListRefusesDelaysAndStopsARecording)
         EXPECT_FALSE(form.MainSkin()->FindButton(QStringLiteral("Insert_Delay"))->enabled);
     });
     EXPECT_EQ(Store().Macro(0).Block().EventCount(), ActionBlock::kMaxEvents);
+}
+
+TEST_F(MacroEditor, EveryCaptionReadsAtFourAndAHalfToOne)
+{
+    rig.StoreMacros({QStringLiteral("Wait")}, {kPressA, 0xC000 | 50, kReleaseA});
+    Manage([&](TFormSetup& form) {
+        form.MacroList()->setCurrentRow(0);
+        EXPECT_EQ(FaintCaptions(*form.MainSkin()).join(u", ").toStdString(), "");
+        form.reject();
+    });
 }
 
 TEST_F(MacroEditor, TheDelayEditorKeepsDelaysWithinTheirBounds)
