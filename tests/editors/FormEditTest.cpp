@@ -1,6 +1,7 @@
 // The one-line entry dialog of the profile and entry window, on a fake
 // program and the built skins.
 #include "FakeFormEditHost.h"
+#include "common/CaptionContrast.h"
 #include "common/SkinClick.h"
 
 #include "editors/FormEdit.h"
@@ -93,6 +94,15 @@ TEST_F(FormEditTest, TheEntryDialogShowsItsTextsAndTheTextInItsFieldWhileCountin
     EXPECT_EQ(depthWhileShown, 1u);
     EXPECT_EQ(MessageBoxDepth().Value(), 0u);
     EXPECT_EQ(form.Skin(), nullptr);
+}
+
+TEST_F(FormEditTest, EveryCaptionOfBothEntryWindowsReadsAtFourAndAHalfToOne)
+{
+    for (const QString& skin : {kLaunchSkin, kStringSkin}) {
+        QString faint;
+        EditText(skin, QString(), [&](TFormEdit& window) { faint = FaintCaptions(*window.Skin()).join(u", "); });
+        EXPECT_EQ(faint.toStdString(), "") << skin.toStdString();
+    }
 }
 
 TEST_F(FormEditTest, OkGivesOneWithTheTypedTextAndEveryOtherWayOutGivesTwo)
@@ -225,6 +235,13 @@ protected:
     ProfileTable table = ThreeNamedProfiles();
     QStringList requestsWhileShown;
 };
+
+TEST_F(ProfileManagerTest, EveryCaptionReadsAtFourAndAHalfToOne)
+{
+    QString faint;
+    EditProfiles([&](TFormEdit& window) { faint = FaintCaptions(*window.Skin()).join(u", "); });
+    EXPECT_EQ(faint.toStdString(), "");
+}
 
 TEST_F(ProfileManagerTest, ItShowsTheProfilesWithTheCurrentOneDownWhileSwitchingIsSuspended)
 {

@@ -1,6 +1,7 @@
 // The light-sync dialog of the profile and entry window with its colour
 // chooser, on a fake program that records what the devices were handed.
 #include "FakeFormEditHost.h"
+#include "common/CaptionContrast.h"
 #include "common/SkinClick.h"
 
 #include "app/LightSyncData.h"
@@ -119,6 +120,12 @@ protected:
     unsigned depthWhileShown = 0;
     QStringList sentAtOpening;
 };
+
+TEST_F(LightSyncEditorTest, EveryCaptionReadsAtFourAndAHalfToOne)
+{
+    LightSyncRecord record = LightSyncRecord::Default();
+    Edit(record, [&] { EXPECT_EQ(FaintCaptions(Skin()).join(u", ").toStdString(), ""); });
+}
 
 TEST_F(LightSyncEditorTest, OpeningShowsTheRecordAndPreviewsItAndCancelWithdrawsThePreview)
 {
