@@ -1,5 +1,6 @@
 #include "UpdateWindowRig.h"
 
+#include "common/CaptionContrast.h"
 #include "support/FileIo.h"
 
 #include <QLineEdit>
@@ -83,6 +84,17 @@ TEST(UpdateWindow, ADueKeyboardIsListedUntickedAndUpdatesOnlyOnceTicked)
         UpdateWindowRig::Click(list, "Update");
     });
     EXPECT_TRUE(rig.KeyboardUntouched()) << "an unticked row skips its keyboard";
+}
+
+TEST(UpdateWindow, EveryCaptionOfBothPagesReadsAtFourAndAHalfToOne)
+{
+    UpdateWindowRig rig;
+    rig.window.CheckForUpdates();
+    rig.Open(false, [&](TFormUpdate& window) {
+        for (const TSkin* page : {window.ListSkin(), window.ProgressSkin()})
+            EXPECT_EQ(FaintCaptions(*page).join(u", ").toStdString(), "");
+        window.reject();
+    });
 }
 
 TEST(UpdateWindow, UpdateFlashesTheTickedKeyboardsWithoutAQuestionAndStaysOpen)
