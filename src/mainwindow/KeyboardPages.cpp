@@ -374,7 +374,8 @@ void KeyboardPages::ShowKeyColours(std::span<const KeyOverlay> overlays)
         return;
     for (const KeyOverlay& overlay : overlays)
         Picture()->SetColor(KeyControl(overlay.name), overlay.colour, overlay.strength, false);
-    Picture()->Refresh(false);
+    // A key keeps its picture while its colour stays: only the keys that changed are redrawn and shown.
+    Picture()->RefreshDrawnAreas();
 }
 
 // ------------------------------------------------------------------ performance page

@@ -137,6 +137,10 @@ public:
     // Empty name: every control.
     void RedrawButton(const QString& name, bool relayout);
     void Refresh(bool force);
+    // Shows exactly the areas drawn since the last refresh, each by itself:
+    // for many small changes with unchanged picture between them (the keys of
+    // the animated keyboard), whose bounds would convert and send it all.
+    void RefreshDrawnAreas();
     void SetFont(const QString& face, Charset charset, bool redraw);
     void BringToFront();
     void ReplaceImages(const QString& name, const QString& folder, const QString& normal,

@@ -298,6 +298,13 @@ void TSkin::Refresh(bool force)
     dirty_.clear();
 }
 
+void TSkin::RefreshDrawnAreas()
+{
+    if (image_ && !dirty_.empty())
+        image_->ShowChanges(UnionOf(dirty_));
+    dirty_.clear();
+}
+
 void TSkin::Redraw(TSkinButton& button)
 {
     Draw(button);

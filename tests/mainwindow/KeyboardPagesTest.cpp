@@ -1,6 +1,7 @@
 #include "FakeTextEntryEditor.h"
 #include "common/CaptionContrast.h"
 #include "MainWindowRig.h"
+#include "common/PaintRecorder.h"
 
 #include "mainwindow/KeyboardPages.h"
 #include "model/KeyList.h"
@@ -54,6 +55,29 @@ protected:
         Page(page).MouseReport(point, true, true);
         Page(page).MouseReport(point, false, true);
         rig->Settle();
+    }
+
+    // Events processed until the condition holds or the time is up.
+    static void ProcessEventsUntil(int milliseconds, const std::function<bool()>& done)
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!done() && elapsed.elapsed() < milliseconds)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    // Reads of the key colours (feature report 0x13) since the transfers were cleared.
+    long ColourReads() const
+    {
+        return std::ranges::count_if(rig->keyboard.SeenTransfers(), [](const sim::SeenTransfer& transfer) {
+            return transfer.kind == Kind::GetFeature && static_cast<std::uint8_t>(transfer.bytes[0]) == 0x13;
+        });
+    }
+
+    bool AwaitColourReads(long count)
+    {
+        ProcessEventsUntil(10000, [&] { return ColourReads() >= count; });
+        return ColourReads() >= count;
     }
 
     // Moves a track bar's thumb to its right end.
@@ -314,27 +338,42 @@ TEST_F(KeyboardPagesTest, KeyColoursArePolledWhileTheWindowIsShownAndNotWhileItI
     ShowPage(KeyboardPages::kBacklight);
     rig->window->activateWindow();
     ASSERT_TRUE(rig->window->isActiveWindow());
-    const auto colourReads = [this] {
-        return std::ranges::count_if(rig->keyboard.SeenTransfers(), [](const sim::SeenTransfer& transfer) {
-            return transfer.kind == Kind::GetFeature && static_cast<std::uint8_t>(transfer.bytes[0]) == 0x13;
-        });
-    };
-    // Events processed until the condition holds or the time is up.
-    const auto processEventsUntil = [](int milliseconds, const std::function<bool()>& done) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!done() && elapsed.elapsed() < milliseconds)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    };
     rig->keyboard.ClearSeenTransfers();
-    processEventsUntil(10000, [&] { return colourReads() >= 2; });
-    EXPECT_GE(colourReads(), 2);
+    EXPECT_TRUE(AwaitColourReads(2));
 
     // Hidden, eight poll intervals pass without a read.
     rig->window->hide();
     rig->keyboard.ClearSeenTransfers();
-    processEventsUntil(400, [] { return false; });
-    EXPECT_EQ(colourReads(), 0);
+    ProcessEventsUntil(400, [] { return false; });
+    EXPECT_EQ(ColourReads(), 0);
+}
+
+// Every poll reads the keys' colours, but only the keys whose colour changed
+// are repainted: a poll that reads the same colours repaints nothing.
+TEST_F(KeyboardPagesTest, APollRepaintsOnlyWhenTheKeysColoursChanged)
+{
+    std::uint32_t keyboardTime = 0; // the keyboard's effect stands still until moved on
+    rig->keyboard.SetTimeSource([&keyboardTime] { return keyboardTime; });
+    ASSERT_TRUE(rig->keyboard.ChangeSetting(6, 0)); // a moving effect
+    ShowPage(KeyboardPages::kBacklight);
+    rig->window->activateWindow();
+    ASSERT_TRUE(rig->window->isActiveWindow());
+    rig->keyboard.ClearSeenTransfers();
+    ASSERT_TRUE(AwaitColourReads(1));
+    QCoreApplication::processEvents();
+
+    PaintRecorder recorder(Page(KeyboardPages::kKeyboardPicture).Image());
+    rig->keyboard.ClearSeenTransfers();
+    ASSERT_TRUE(AwaitColourReads(2));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.Paints(), 0);
+
+    keyboardTime += 700;
+    rig->keyboard.ClearSeenTransfers();
+    ASSERT_TRUE(AwaitColourReads(1));
+    ProcessEventsUntil(1000, [&] { return recorder.Paints() > 0; });
+    const SkinRect key = Control(KeyboardPages::kKeyboardPicture, QStringLiteral("KEY_A")).homeRect;
+    EXPECT_TRUE(recorder.Painted().contains(key.ToQRect())) << "a changed key is shown";
 }
 
 TEST_F(KeyboardPagesTest, RepeatSpeedAtTheTopShowsThirtyKeysASecondAndSendsNothing)

@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 
+#include "common/PaintRecorder.h"
 #include "skin/Contrast.h"
 #include "support/SystemHelpers.h"
 
@@ -79,6 +80,36 @@ TEST_F(SkinDrawTest, TheScreenShowsThePictureAfterEachRefresh)
         skin.SetColor(box, MakeColorRef(9, 200, 90), -1, false);
     skin.Refresh(false);
     EXPECT_TRUE(same()) << "areas close together";
+}
+
+// Key colours are shown key by key: only the overlays whose colour changed
+// are repainted, not what lies between them, and the screen still shows
+// exactly the picture; the same colours again repaint nothing.
+TEST_F(SkinDrawTest, OverlaysShowOnlyTheAreasTheyRedrew)
+{
+    auto window = Make("a=A, 10,10,20,20\nb=B, 32,10,20,20\nc=C, 54,10,20,20\nd=D, 10,32,20,20\n");
+    TSkin& skin = *window->Skin();
+    for (const QString box : {"A", "B", "C", "D"})
+        skin.MakeColorOverlay(box, 100);
+    window->Window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window->Window()));
+    QApplication::processEvents();
+    PaintRecorder recorder(skin.Image());
+    const auto show = [&](std::uint32_t colour) {
+        for (const QString box : {"A", "C", "D"})
+            skin.SetColor(box, colour, 100, false);
+        skin.RefreshDrawnAreas();
+        QApplication::processEvents();
+    };
+
+    show(MakeColorRef(250, 40, 7));
+    EXPECT_EQ(recorder.Painted(), QRegion(10, 10, 20, 20) + QRegion(54, 10, 20, 20) + QRegion(10, 32, 20, 20));
+    const QImage screen = window->Window().screen()->grabWindow(window->Window().winId(), 0, 0, 200, 100).toImage();
+    EXPECT_EQ(screen.convertToFormat(QImage::Format_RGB32), skin.Working().convertToFormat(QImage::Format_RGB32));
+
+    recorder.Clear();
+    show(MakeColorRef(250, 40, 7));
+    EXPECT_EQ(recorder.Paints(), 0);
 }
 
 // Repaints write the window's pixels where its image control lies in it.
