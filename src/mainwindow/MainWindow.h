@@ -272,6 +272,8 @@ private:
     using ClickAction = void (TForm1::*)();
     static const std::array<ClickAction, 22> kClickActions;
 
+    bool ResumeDevices(bool show, bool force);
+    bool ShowInFront(bool refreshedWhileVisible);
     bool WaitForForeground();
     bool AllDevicesAccept(const QString& path) const;
     FileDialogRequest ProfileDialogRequest(const TClassDevice& device, bool save) const;

@@ -42,33 +42,51 @@ void TForm1::OpenMainWindow(bool show, bool force)
     show = show || isVisible();
     MouseLeaveAll();
     if (Devices().AnyAvailable(false)) {
+        const bool resume = force || !isVisible();
+        // A window built for a device that is still there comes up at once:
+        // resuming the devices changes nothing it shows, so it follows.
+        const bool resumeWhenShown = resume && show && !force
+                                  && Devices().IsSlotAvailable(true, Devices().CurrentSlot());
         bool refreshedWhileVisible = false;
-        if (force || !isVisible()) {
-            if (!show && isVisible())
-                hide();
-            shell_.ForEachDevice([show](TClassDevice& device) { device.Resume(show); });
-            if (Devices().SelectDevice(Devices().CurrentSlot(), force))
-                refreshedWhileVisible = isVisible();
-            else
-                Devices().NextDevice();
+        if (resume && !resumeWhenShown)
+            refreshedWhileVisible = ResumeDevices(show, force);
+        if (show && !ShowInFront(refreshedWhileVisible)) {
+            opening_ = false;
+            return;
         }
-        if (show) {
-            QWidget::show();
-            repaint();
-            // A modal window (the update window while the keyboard comes back
-            // from its new firmware) stays in front of the window it belongs to.
-            const bool toFront = !QApplication::activeModalWidget();
-            if (toFront)
-                ForceForegroundWindow(this);
-            if (toFront && !refreshedWhileVisible && !WaitForForeground()) {
-                opening_ = false;
-                return;
-            }
-            Devices().SelectDevice(Devices().CurrentSlot(), false);
-        }
+        if (resumeWhenShown)
+            ResumeDevices(show, false);
         shell_.RestartTickReports(-1);
     }
     opening_ = false;
+}
+
+// True when the current device was selected again while the window is shown.
+bool TForm1::ResumeDevices(bool show, bool force)
+{
+    if (!show && isVisible())
+        hide();
+    shell_.ForEachDevice([show](TClassDevice& device) { device.Resume(show); });
+    if (Devices().SelectDevice(Devices().CurrentSlot(), force))
+        return isVisible();
+    Devices().NextDevice();
+    return false;
+}
+
+// Shows the window in front; false when every device went away meanwhile.
+bool TForm1::ShowInFront(bool refreshedWhileVisible)
+{
+    QWidget::show();
+    repaint();
+    // A modal window (the update window while the keyboard comes back
+    // from its new firmware) stays in front of the window it belongs to.
+    const bool toFront = !QApplication::activeModalWidget();
+    if (toFront)
+        ForceForegroundWindow(this);
+    if (toFront && !refreshedWhileVisible && !WaitForForeground())
+        return false;
+    Devices().SelectDevice(Devices().CurrentSlot(), false);
+    return true;
 }
 
 // False when every device went away meanwhile.

@@ -22,7 +22,8 @@ bool ForceForegroundWindow(QWidget* window)
 {
     if (!window)
         return false;
-    if (window->isActiveWindow())
+    // A minimised window can still be the active one: it comes back all the same.
+    if (window->isActiveWindow() && !window->isMinimized())
         return true;
     if (window->isMinimized())
         window->showNormal();

@@ -11,6 +11,9 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <optional>
+#include <string_view>
+
 namespace j460::test {
 namespace {
 
@@ -91,6 +94,59 @@ TEST(MainWindowMessages, OnlyMessagesWithTheMarkerPairAreObeyed)
     window.OnPrivateMessage({MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, kMessageMarkerValue});
     EXPECT_TRUE(window.Exiting());
     EXPECT_TRUE(window.DeleteOnExit());
+}
+
+// Notes how many transfers the keyboard had seen when the window came up.
+class ShownAfterTransfers : public QObject
+{
+public:
+    ShownAfterTransfers(QWidget& window, const sim::Keyboard& keyboard) : window_(window), keyboard_(keyboard)
+    {
+        window.installEventFilter(this);
+    }
+    std::optional<std::size_t> transfers;
+
+protected:
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        const bool change = event->type() == QEvent::Show || event->type() == QEvent::WindowStateChange;
+        if (change && !transfers && window_.isVisible() && !window_.isMinimized())
+            transfers = keyboard_.SeenTransfers().size();
+        return false;
+    }
+
+private:
+    QWidget& window_;
+    const sim::Keyboard& keyboard_;
+};
+
+// A second start brings the running window up before anything reaches the
+// keyboard, whether it waited in the tray or minimised; a window back from
+// the tray then has its devices resumed.
+TEST(MainWindowMessages, ASecondStartShowsTheWindowBeforeTheDevicesResume)
+{
+    const std::vector<std::pair<const char*, std::function<void(TForm1&)>>> waits = {
+        {"in the tray", [](TForm1& window) { window.close(); }},
+        {"minimised", [](TForm1& window) { window.showMinimized(); }},
+    };
+    for (const auto& [name, wait] : waits) {
+        auto rig = MainWindowRig::Started();
+        TForm1& window = *rig->window;
+        ASSERT_TRUE(window.isVisible()) << name;
+        wait(window);
+        rig->Settle();
+        ASSERT_TRUE(!window.isVisible() || window.isMinimized()) << name;
+        rig->keyboard.ClearSeenTransfers();
+        ShownAfterTransfers shown(window, rig->keyboard);
+
+        window.OnPrivateMessage({MSG_SHOW_REQUEST, kMessageMarkerCode, kMessageMarkerValue});
+        rig->Settle();
+        EXPECT_TRUE(window.isVisible() && !window.isMinimized()) << name;
+        EXPECT_EQ(shown.transfers, std::optional<std::size_t>(0)) << name;
+        if (std::string_view(name) == "in the tray") {
+            EXPECT_FALSE(rig->keyboard.SeenTransfers().empty()) << "the devices resume after the window shows";
+        }
+    }
 }
 
 TEST(MainWindowMessages, AMessageWithoutAHandlerIsLoggedOnceWithItsNumber)
