@@ -138,6 +138,7 @@ public:
     virtual void OnClosing(bool /*ending*/) {}                          // the main window closes or the program ends
     virtual void CommitProfile(bool makeApplied);                       // makeApplied: appliedProfile := currentProfile
     virtual void RestoreDefaults() {}                                   // profile and device back to defaults
+    virtual void KeepForNextConnection() {}                             // unplugged: profiles to their files, for the keyboard's return
     virtual bool IsForeignProfilePath(const QString& /*path*/) const { return true; } // false for own profile files
     virtual bool TransferProfileFile(bool /*import*/, int /*index*/, const QString& /*path*/) { return false; }
     // A macro key's assignment, launch path and text in the profile's key

@@ -169,7 +169,7 @@ void DeviceTable::OnDeviceChange()
     } else {
         host.SetShellHook(false);
         view.SetTrayStateAutomatic();
-        view.CloseMainWindow();
+        view.LastKeyboardGone();
     }
     if (connected || disconnected) {
         view.CheckForUpdates();

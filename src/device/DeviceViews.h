@@ -34,7 +34,8 @@ public:
     virtual void ShowPage() {}               // the current device's current page
     virtual void SetTrayStateAutomatic() {}
     virtual void OpenMainWindow(bool /*show*/, bool /*force*/) {}
-    virtual void CloseMainWindow() {}
+    // The last keyboard went away.
+    virtual void LastKeyboardGone() {}
     virtual void CheckForUpdates() {}        // the update window counts pending updates
     virtual void RefreshLightSyncDevices() {} // the light-sync dialog shows the groups present
     // A bound program opened a window: MSG_SELECT_PROFILE to the main window,

@@ -94,9 +94,10 @@ ColourChooser::ColourChooser(const ColorPanelSet& parts, QTimer& timer, std::fun
     timer_.stop();
 }
 
-void ColourChooser::Open(TSkin& skin, LightSyncRecord& record, const QString& fontFace)
+void ColourChooser::Open(TSkin& skin, LightSyncRecord& record, const QString& fontFace, const QString& fullHint)
 {
     timer_.stop();
+    fullHint_ = fullHint;
     skin_ = &skin;
     record_ = &record;
     customMode_ = true;
@@ -256,7 +257,7 @@ void ColourChooser::AppendToUser()
         const auto empty = std::ranges::find(userColours_, kEmptyColourSlot);
         if (empty == userColours_.end()) {
             appendEnabled_ = false;
-            skin_->SetEnabled(kAppend, false);
+            ShowAppend(true);
             return;
         }
         slot = static_cast<int>(empty - userColours_.begin());
@@ -326,7 +327,18 @@ void ColourChooser::EnableColourControls(bool enabled)
     skin_->SetEnabled(always, enabled);
     skin_->SetEnabled(kBars + kCaptions, enabled && customMode_);
     skin_->SetEnabled(kGridNames, enabled && !customMode_);
-    skin_->SetEnabled(kAppend, enabled && appendEnabled_);
+    ShowAppend(enabled);
+}
+
+// Greyed while every user colour is taken and none is chosen to replace, saying so.
+void ColourChooser::ShowAppend(bool enabled)
+{
+    if (enabled && !appendEnabled_) {
+        skin_->SetDisabledWithHint({kAppend}, fullHint_);
+        return;
+    }
+    skin_->SetHint(kAppend, QString(), false, false);
+    skin_->SetEnabled(kAppend, enabled);
 }
 
 void ColourChooser::ShowWidgets(bool shown)

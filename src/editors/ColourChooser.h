@@ -43,7 +43,8 @@ public:
     ColourChooser(const ColorPanelSet& parts, QTimer& timer, std::function<void()> preview);
 
     // A fresh state for the record's colours, the controls set up on the skin.
-    void Open(TSkin& skin, LightSyncRecord& record, const QString& fontFace);
+    // fullHint: what the greyed "+" says while every user colour is taken.
+    void Open(TSkin& skin, LightSyncRecord& record, const QString& fontFace, const QString& fullHint);
     // The field, bar and edits hidden and enabled again; the chooser reacts no more.
     void Close();
     bool IsOpen() const { return skin_ != nullptr; }
@@ -78,6 +79,7 @@ private:
     void ShowWidgets(bool shown);
     void MoveField();
     void OnUserSlot(int slot);
+    void ShowAppend(bool enabled);
     void AppendToUser();
     // Nothing of the chooser can be used while the record allows no colour.
     void EnableColourControls(bool enabled);
@@ -95,6 +97,7 @@ private:
     int gridCell_ = 0;
     std::array<std::uint32_t, kUserSlots> userColours_{};
     bool appendEnabled_ = true;
+    QString fullHint_;
     bool suppressEdits_ = false;
     bool settingField_ = false;
 };

@@ -76,6 +76,7 @@ private:
     void SetProfileTexts();
     void GroupProfileButtons();
     void ShowProfile(int profile);
+    void ShowProfileName(int profile, const QString& name); // on its button
     void StoreProfileEntry();
     bool OnProfileClick(const QString& control);
     void ApplyProfiles();

@@ -3,6 +3,7 @@
 #include "editors/FormEdit.h"
 
 #include "editors/FormEditHost.h"
+#include "model/ProfileRecord.h"
 #include "platform/WindowWatcher.h"
 #include "skin/ActionDepth.h"
 #include "skin/ControlLook.h"
@@ -109,7 +110,7 @@ void TFormEdit::GroupProfileButtons()
     for (int profile = 0; profile < ProfileTable::kProfiles; ++profile) {
         SetLabelWithLook(*skin_, ProfileLabel(profile), kProfileLabelLook,
                          host_.TextById(kTextProfile) + QString::number(profile + 1));
-        SetLabelWithLook(*skin_, ProfileButton(profile), kProfileButtonLook, working_.Name(profile));
+        ShowProfileName(profile, working_.Name(profile));
         skin_->LinkButtons(ProfileButton(profile), ProfileLabel(profile), false, true);
     }
 }
@@ -124,7 +125,13 @@ void TFormEdit::ShowProfile(int profile)
     ShowStored(nameEdit_);
     ShowStored(pathEdit_);
     skin_->SetChecked(ProfileButton(profile), true);
-    SetLabelWithLook(*skin_, ProfileButton(profile), kProfileButtonLook, nameEdit_->text());
+    ShowProfileName(profile, nameEdit_->text());
+}
+
+void TFormEdit::ShowProfileName(int profile, const QString& name)
+{
+    SetLabelWithLook(*skin_, ProfileButton(profile), kProfileButtonLook,
+                     ProfileRecord::ShownName(name, profile, host_.TextById(kTextProfile)));
 }
 
 // Typing in the other field stays: a click outside stores both fields in turn.
@@ -133,7 +140,7 @@ void TFormEdit::StoreProfileEntry()
     const int profile = working_.CurrentProfile();
     working_.SetName(profile, storedName_);
     working_.SetProgramPath(profile, storedPath_);
-    SetLabelWithLook(*skin_, ProfileButton(profile), kProfileButtonLook, storedName_);
+    ShowProfileName(profile, storedName_);
 }
 
 bool TFormEdit::OnProfileClick(const QString& control)
@@ -168,7 +175,7 @@ void TFormEdit::ImportIntoCurrentProfile()
     callerTable_->SetCurrentProfile(profile);
     working_ = *callerTable_;
     for (int other = 0; other < ProfileTable::kProfiles; ++other)
-        SetLabelWithLook(*skin_, ProfileButton(other), kProfileButtonLook, working_.Name(other));
+        ShowProfileName(other, working_.Name(other));
     ShowProfile(profile);
     host_.ManageProfiles(1);
 }

@@ -346,6 +346,7 @@ void TFormSetup::SetOkCancelCaptions()
     SetLabel(skin_.get(), QStringLiteral("Ok"), mode_ == kMacroManager ? kTextSave : kTextOk);
     SetLabel(skin_.get(), QStringLiteral("Cancel"), kTextCancel);
     SetLabel(skin_.get(), QStringLiteral("Caption Title"), kTitleOfMode[static_cast<std::size_t>(mode_)]);
+    setWindowTitle(Text(kTitleOfMode[static_cast<std::size_t>(mode_)]));
 }
 
 void TFormSetup::SetMacroManagerTexts()
@@ -596,6 +597,7 @@ void TFormSetup::OnNumberField(QLineEdit* edit)
         minimum = manager ? 1 : 0;
     } else if (edit == speedEdit_) {
         minimum = 1;
+        MarkSpeedField(false);
     } else if (manager) {
         minimum = 1;
         maximum = 1000;

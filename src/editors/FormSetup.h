@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QPalette>
 
 #include <array>
 #include <memory>
@@ -112,6 +113,8 @@ private:
     void OnKeyModeClick(const TSkinButton* control);
     void ChooseMouseButton();
     bool BuildKeyBlock();
+    bool SpeedGiven();
+    void MarkSpeedField(bool marked);
     bool BuildCombinationBlock(ActionBlock& block);
     bool BuildFireBlock(ActionBlock& block, std::uint16_t press, std::uint16_t release);
     void StartKeyField();
@@ -233,6 +236,7 @@ private:
     bool keyFieldCapturing_ = false;
     std::unique_ptr<QMenu> mouseMenu_;
     int mouseChoice_ = 0;
+    std::optional<QPalette> unmarkedSpeedPalette_; // while the speed field is marked as refused
     std::unique_ptr<QMenu> macroMenu_;
     std::unique_ptr<QMenu> eventMenu_;
     std::unique_ptr<QMenu> insertMenu_;

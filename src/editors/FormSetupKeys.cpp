@@ -24,6 +24,8 @@ constexpr std::uint16_t kReleaseBits = 0x4000;
 constexpr std::uint16_t kTypeMask = 0x3FFF;
 constexpr int kCombinationWords = 5;
 constexpr int kFireWords = 4;
+constexpr int kMinimumSpeed = 1;
+const QColor kRefusedField(160, 32, 32);
 
 const QString kNone = QStringLiteral("None");
 // The skin's modifier toggles, in the order of the record's modifier flags.
@@ -48,6 +50,7 @@ std::uint8_t FieldByte(const QLineEdit* edit)
 
 void TFormSetup::OpenKeyMode()
 {
+    unmarkedSpeedPalette_.reset();
     SetKeyModeTexts();
     keyWord_ = 0;
     keyEdit_->clear();
@@ -135,6 +138,8 @@ void TFormSetup::OnKeyModeClick(const TSkinButton* control)
     const QString& name = control->name;
     AssignmentRecord& record = session_->WorkingRecord();
     if (name == QLatin1String("Ok")) {
+        if (mode_ != kShortcut && !SpeedGiven())
+            return;
         done(BuildKeyBlock() ? kResultOk : kResultCancel);
     } else if (name == QLatin1String("Cancel") || name == QLatin1String("Exit")) {
         done(kResultCancel);
@@ -159,6 +164,31 @@ void TFormSetup::ChooseMouseButton()
 }
 
 // --- building the block
+
+// A fire action needs a pause of at least 1 ms: without one the field is
+// marked and keeps the window open.
+bool TFormSetup::SpeedGiven()
+{
+    if (FieldByte(speedEdit_) >= kMinimumSpeed)
+        return true;
+    MarkSpeedField(true);
+    speedEdit_->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TFormSetup::MarkSpeedField(bool marked)
+{
+    if (marked == unmarkedSpeedPalette_.has_value())
+        return;
+    if (marked) {
+        unmarkedSpeedPalette_ = speedEdit_->palette();
+        QPalette palette = *unmarkedSpeedPalette_;
+        palette.setColor(QPalette::Base, kRefusedField);
+        speedEdit_->setPalette(palette);
+    } else {
+        speedEdit_->setPalette(*std::exchange(unmarkedSpeedPalette_, std::nullopt));
+    }
+}
 
 // The kind and action code stay as the menu's template set them.
 bool TFormSetup::BuildKeyBlock()

@@ -95,7 +95,7 @@ void LightSyncControls::Open(TSkin& skin, const LightSyncRecord& record, const Q
     skin.SetTrackBar(kSpeedBar, 0, LightSyncRecord::kMaxLevel, 0, false, true, false);
     skin.SetTrackBar(kBrightBar, 0, LightSyncRecord::kMaxLevel, 0, false, true, false);
     FillEffectMenu();
-    chooser_->Open(skin, record_, fontFace);
+    chooser_->Open(skin, record_, fontFace, dialogHost_.DesktopTextOf(DesktopText::UserColoursFull));
     ShowDeviceIcons(host_.LightSyncGroupsPresent());
     ShowEffect(false);
     Preview(kAllGroups);

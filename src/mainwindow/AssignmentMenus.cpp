@@ -32,7 +32,7 @@ constexpr std::array<TextEntryItem, 2> kTextEntryItems = {{
     {"AssignLaunch", "skin_lanuch_program.ini", 169, true},
     {"AssignString", "skin_send_string.ini", 170, false},
 }};
-// "This feature requires the software to be properly set up with the correct implementation!"
+// "Each press of the key starts the program or types the text given here."
 constexpr int kTextSetUpHint = 178;
 
 // Items the editor's window works out, in its mode and skin.

@@ -4,8 +4,12 @@
 #include "support/SystemHelpers.h"
 #include "support/WindowHelpers.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPointer>
+
+#include <memory>
 
 namespace j460 {
 namespace {
@@ -39,18 +43,32 @@ QString DialogFilterOf(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
+QString DialogFolders::StartFolder(const FileDialogRequest& request) const
+{
+    if (!request.folder.isEmpty())
+        return request.folder;
+    return lastFolder_.isEmpty() ? QDir::homePath() + u'/' : lastFolder_;
+}
+
+void DialogFolders::Chosen(const QString& path)
+{
+    if (!path.isEmpty())
+        lastFolder_ = QFileInfo(path).absolutePath() + u'/';
+}
+
 FileChooser DesktopFileChooser(QWidget* window)
 {
-    return [guard = QPointer<QWidget>(window)](const FileDialogRequest& request) {
+    auto folders = std::make_shared<DialogFolders>();
+    return [guard = QPointer<QWidget>(window), folders](const FileDialogRequest& request) {
         const QString filter = DialogFilterOf(request.filter);
+        const QString proposal = folders->StartFolder(request) + request.fileName;
         QString path;
-        if (request.save) {
-            const QString proposal = request.folder + request.fileName;
+        if (request.save)
             path = WithExtension(QFileDialog::getSaveFileName(guard, QString(), proposal, filter),
                                  request.defaultExtension);
-        } else {
-            path = QFileDialog::getOpenFileName(guard, QString(), request.folder + request.fileName, filter);
-        }
+        else
+            path = QFileDialog::getOpenFileName(guard, QString(), proposal, filter);
+        folders->Chosen(path);
         ReturnActivation(guard);
         WaitForButtonRelease(guard);
         return path;

@@ -2,6 +2,8 @@
 
 #include "support/FileDialogRequest.h"
 
+#include <QString>
+
 class QWidget;
 
 namespace j460 {
@@ -11,6 +13,18 @@ namespace j460 {
 // dialog the chooser waits for the button that closed it to come up, so the
 // click does not reach the skin under it.
 FileChooser DesktopFileChooser(QWidget* window);
+
+// Where the dialogs start: the folder a request names, else the folder of the
+// file last chosen, else the user's home folder.
+class DialogFolders
+{
+public:
+    QString StartFolder(const FileDialogRequest& request) const;
+    void Chosen(const QString& path);
+
+private:
+    QString lastFolder_; // with a trailing separator; empty until a file was chosen
+};
 
 // "Title|*.ext|Other|*.x" as the desktop's dialogs write filters.
 QString DialogFilterOf(const QString& filter);

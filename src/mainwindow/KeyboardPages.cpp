@@ -2,6 +2,8 @@
 // the keyboard picture's colours.
 #include "mainwindow/KeyboardPages.h"
 
+#include "i18n/DesktopTexts.h"
+
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/PopupMenus.h"
 #include "model/ClassDevice5316.h"
@@ -36,9 +38,10 @@ struct Caption
     int text;
 };
 
+// The repeat delay's track starts at the short delay: its left end is the fast one.
 constexpr Caption kPerformanceCaptions[] = {
     {"Key Mode Caption", 94},  {"Key Std Mode Caption", 96},      {"Key Game Mode Caption", 97},
-    {"Slow Caption", 98},      {"Fast Caption", 99},              {"Repeat Speed Slow Caption", 98},
+    {"Slow Caption", 99},      {"Fast Caption", 98},              {"Repeat Speed Slow Caption", 98},
     {"Repeat Speed Fast Caption", 99}, {"Test Repeat Caption", 85}, {"Key Std Mode", 96},
     {"Key Game Mode", 97},
 };
@@ -56,6 +59,27 @@ constexpr Caption kAssignmentCaptions[] = {
     {"G Mode Option Dis Alt_Tab", 120},   {"G Mode Option Dis Alt_F4", 121},   {"G Mode Option Dis Shift_Tab", 122},
     {"G Mode Option Dis win", 123},       {"G Mode Option Swap WASD", 176},
 };
+
+const QStringList& GModeOptions()
+{
+    static const QStringList options = {QStringLiteral("G Mode Option Dis Alt_Tab"),
+                                        QStringLiteral("G Mode Option Dis Alt_F4"),
+                                        QStringLiteral("G Mode Option Dis Shift_Tab"),
+                                        QStringLiteral("G Mode Option Dis win"), QStringLiteral("G Mode Option Swap WASD")};
+    return options;
+}
+
+// The controls of a page that the keyboard has no setting for: drawn
+// disabled, with a hint saying so.
+const QStringList& UnsupportedControls(int page)
+{
+    static const std::array<QStringList, 3> controls = {
+        QStringList{QStringLiteral("Key Std Mode"), QStringLiteral("Key Game Mode")},
+        QStringList{QStringLiteral("LightEffect UserMode")},
+        QStringList{QStringLiteral("G Mode On"), QStringLiteral("G Mode Off")} + GModeOptions(),
+    };
+    return controls[static_cast<std::size_t>(page)];
+}
 
 // The captions under a track bar's far end: their rectangles end with the
 // track, and the text keeps to the right so that it ends there in every language.
@@ -264,10 +288,7 @@ void KeyboardPages::SetUpAssignmentPage()
         skin.SetCaption(QStringLiteral("MacroLabel%1").arg(key), QStringLiteral("G%1").arg(key));
     }
     skin.MakeCheckButton({QStringLiteral("G Mode On"), QStringLiteral("G Mode Off")}, 2, false);
-    const QStringList options = {QStringLiteral("G Mode Option Dis Alt_Tab"), QStringLiteral("G Mode Option Dis Alt_F4"),
-                                 QStringLiteral("G Mode Option Dis Shift_Tab"), QStringLiteral("G Mode Option Dis win"),
-                                 QStringLiteral("G Mode Option Swap WASD")};
-    skin.MakeCheckButton(options, -1, false);
+    skin.MakeCheckButton(GModeOptions(), -1, false);
     skin.SetChecked(QStringLiteral("G Mode Option Dis win"), true);
 }
 
@@ -345,6 +366,10 @@ void KeyboardPages::ApplyTexts()
     SetCaptions(Skin(kPerformance), kPerformanceCaptions, text);
     SetCaptions(Skin(kBacklight), kBacklightCaptions, text);
     SetCaptions(Skin(kAssignment), kAssignmentCaptions, text);
+    for (int page : {kPerformance, kBacklight, kAssignment}) {
+        if (TSkin* skin = Skin(page))
+            skin->SetDisabledWithHint(UnsupportedControls(page), window_.DesktopTextOf(DesktopText::NotSupported));
+    }
     if (TSkin* backlight = Skin(kBacklight)) {
         for (const char* colour : {"R", "G", "B"})
             backlight->SetCaption(QStringLiteral("Color Preview %1 Caption").arg(QLatin1String(colour)),
@@ -386,12 +411,13 @@ void KeyboardPages::RefreshRepeat()
     if (!skin)
         return;
     const ProfileRecord& profile = Profile();
+    const auto caption = [this](int text, double value, DesktopText unit) {
+        return Text(text) + QString::asprintf("...%.2f ", value) + window_.DesktopTextOf(unit);
+    };
     skin->SetCaption(QStringLiteral("Repeat Delay Caption"),
-                     Text(kTextRepeatDelay)
-                         + QString::asprintf("...%.2f Sec.", RepeatDelaySeconds(profile.RepeatDelay())));
+                     caption(kTextRepeatDelay, RepeatDelaySeconds(profile.RepeatDelay()), DesktopText::SecondsUnit));
     skin->SetCaption(QStringLiteral("Repeat Speed Caption"),
-                     Text(kTextRepeatSpeed)
-                         + QString::asprintf("...%.2f T/S.", RepeatKeysPerSecond(profile.RepeatSpeed())));
+                     caption(kTextRepeatSpeed, RepeatKeysPerSecond(profile.RepeatSpeed()), DesktopText::KeysPerSecondUnit));
     skin->SetTrackPos(QStringLiteral("Repeat Delay"), profile.RepeatDelay());
     skin->SetTrackPos(QStringLiteral("Repeat Speed"), profile.RepeatSpeed());
 }

@@ -49,6 +49,8 @@ public:
     // Everything the pages show of the current profile, anew.
     void Refresh();
     void ClearKeyHighlights();
+    // What the key of the key list does, as its hint on the keyboard picture says it.
+    QString KeyHint(int keyIndex) const;
     bool HasKeyboardPicture() const { return Picture() != nullptr; }
     void ShowKeyColours(std::span<const KeyOverlay> overlays);
     void MouseLeave();

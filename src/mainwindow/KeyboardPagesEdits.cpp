@@ -26,6 +26,9 @@ constexpr int kColourBoxes = 9;
 constexpr int kFullStrength = 100;
 constexpr int kTextCustomize = 133;
 constexpr int kTextPresetKey = 292;
+constexpr ColorRef kYellow = 0x00FFFF;
+// A key's new legend, in yellow so it is told from the keys that keep their own.
+const SkinLooks kNewLegendLooks = LooksOf(7, kStyleBold, kYellow, kYellow, kYellow, kYellow);
 
 const QStringList& BasicColourBoxes()
 {
@@ -238,15 +241,24 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
         const KeyCaption caption = AssignmentKeyCaption(device_, key, text);
         const QString name = ControlName(kKeyList[static_cast<std::size_t>(key)]);
         if (Picture()) {
+            const QString hint = KeyHint(key);
             Picture()->SetChecked(name, caption.highlighted);
-            Picture()->SetHint(name, caption.text, !caption.text.isEmpty(), false);
+            Picture()->SetHint(name, hint, !hint.isEmpty(), false);
             Picture()->SetEnabled(name, caption.enabled);
+            Picture()->SetLegend(name, caption.legend, kNewLegendLooks);
         }
         const int macroKey = device_.Keys().MacroKeyIndex(key);
         if (macroKey >= 0)
             Skin(kAssignment)->SetCaption(MacroButtons()[macroKey],
                                             caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
     }
+}
+
+QString KeyboardPages::KeyHint(int keyIndex) const
+{
+    const KeyWording wording{[this](int n) { return Text(n); },
+                             [this](DesktopText text) { return window_.DesktopTextOf(text); }};
+    return KeyAssignmentHint(device_, keyIndex, wording);
 }
 
 void KeyboardPages::ClearKeyHighlights()
@@ -300,8 +312,12 @@ void KeyboardPages::OnAssignmentChosen(MenuTag tag, int keyIndex)
     } else if (const AssignmentMenuItem* item = AssignmentMenus::ItemOfTag(tag)) {
         const int macroKey = device_.Keys().MacroKeyIndex(keyIndex);
         const AssignmentWindows windows{window_.Editor(), window_.TextEditor(), [this](int n) { return Text(n); }};
-        if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey, windows))
+        if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey, windows)) {
             device_.KeyActionChosen(keyIndex);
+            // Unplugged while its dialog was open: only the files can keep the result.
+            if (!device_.IsReady(false))
+                device_.KeepForNextConnection();
+        }
     }
     RefreshAssignmentCaptions(keyIndex);
 }

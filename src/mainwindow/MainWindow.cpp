@@ -21,6 +21,7 @@
 #include "skin/SkinnedScrollBars.h"
 #include "support/SystemHelpers.h"
 #include "support/WindowHelpers.h"
+#include "update/FormUpdate.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,7 @@
 #include <QFontDatabase>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace j460 {
@@ -63,6 +65,7 @@ MainWindowSetup ProgramSetup(const QStringList& arguments)
     setup.arguments = arguments;
     setup.instanceName = QString::fromLatin1(kInstanceName);
     setup.openAddress = [](const QString& address) { return QDesktopServices::openUrl(QUrl::fromUserInput(address)); };
+    setup.trayAvailable = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     return setup;
 }
 
@@ -193,6 +196,9 @@ void TForm1::MainInitialisation()
     ApplyFonts();
     tray_->AttachMenu();
     shell_.StartDevices();
+    // No keyboard was found: without a tray the window is all the program has to show.
+    if (shell_.ShowOnFirstConnection())
+        OpenMainWindow(true, false);
     tray_->SetCheckUpdateEnabled(true);
     tray_->SetEnabled(true);
     shell_.Ticks().Start();
@@ -246,9 +252,18 @@ void TForm1::ExitProgram()
     close();
 }
 
-void TForm1::CloseMainWindow()
+// A window in sight stays, in its unplugged state, with the dialogs open over
+// it: nothing the user typed or recorded is lost, and what they save waits in
+// the files for the keyboard. A firmware update cannot wait: its window closes.
+void TForm1::LastKeyboardGone()
 {
-    close();
+    if (!isVisible()) {
+        close();
+        return;
+    }
+    if (updateWindow_)
+        updateWindow_->close();
+    RefreshDeviceCaptions();
 }
 
 void TForm1::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include "editors/FormEditHost.h"
 #include "editors/LightSyncEditorHost.h"
 #include "editors/MacroEditorHost.h"
+#include "i18n/DesktopTexts.h"
 #include "model/ProfileTable.h"
 #include "mainwindow/FileChooser.h"
 #include "platform/DesktopNotifier.h"
@@ -61,6 +62,7 @@ struct MainWindowSetup
     std::unique_ptr<platform::ProgramLauncher> launcher; // what launch keys start
     std::unique_ptr<platform::TextTyper> typer;          // how text keys type
     std::unique_ptr<platform::DesktopNotifier> notifier; // the tray's messages where there is no tray
+    std::function<bool()> trayAvailable;                 // whether the desktop has a tray; none: it has
 };
 
 // The defaults of this run: the folders, the HID controller of the
@@ -120,6 +122,7 @@ public:
     QMenu* ProfileMenu() const { return profileMenu_.get(); }
     KeyboardPages* ModelPages() const { return keyboardPages_.get(); }
     QString TextById(int n) const override { return shell_.TextById(n); }
+    QString DesktopTextOf(DesktopText text) const override { return j460::DesktopTextOf(shell_.Language(), text); }
     QString SkinFolder() const override { return shell_.ProgramFolders().skins; }
     TClassDevice* CurrentDevice() const override { return shell_.CurrentDevice(); }
 
@@ -144,11 +147,12 @@ public:
     void SetTrayState(int state);
     void SetTrayStateAutomatic() override { SetTrayState(-1); }
     void OpenMainWindow(bool show, bool force) override;
-    void CloseMainWindow() override;
+    void LastKeyboardGone() override;
     void EnableUi(bool on) override;
     bool UiEnabled() const override { return uiEnabled_; }
     // "Exit" of the tray menu.
     void ExitProgram();
+    bool TrayAvailable() const;
 
     // --- languages
     void SetLanguage(int id);
@@ -239,6 +243,7 @@ private:
     void FillProfileMenu();
     void SetPageButtonCaptions();
     QString FirmwareText(const TClassDevice* device) const;
+    QString StatusLine(const TClassDevice* device) const;
     void SetMainCaptions();
     void MouseLeaveAll();
     void HidePlacedControls();
@@ -275,6 +280,7 @@ private:
     bool ResumeDevices(bool show, bool force);
     bool ShowInFront(bool refreshedWhileVisible);
     bool WaitForForeground();
+    void ShowUnplugged();
     bool AllDevicesAccept(const QString& path) const;
     FileDialogRequest ProfileDialogRequest(const TClassDevice& device, bool save) const;
 

@@ -93,7 +93,7 @@ void TForm1::HelpClicked()
     if (!setup_.openAddress || setup_.openAddress(WebAddress()) || !messageBox_)
         return;
     messageBox_->ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                                DesktopTextOf(shell_.Language(), DesktopText::NoProgramOpensAddress).arg(WebAddress()),
+                                DesktopTextOf(DesktopText::NoProgramOpensAddress).arg(WebAddress()),
                                 QString(), QString());
 }
 

@@ -5,6 +5,7 @@
 #include "mainwindow/AutostartItem.h"
 #include "mainwindow/PopupMenus.h"
 #include "mainwindow/TrayIcon.h"
+#include "model/ProfileRecord.h"
 #include "skin/Skin.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ void TForm1::ApplyLanguage()
 {
     ApplyToolkitTranslation();
     tray_->SetCaptions([this](int n) { return TextById(n); });
-    autostart_->SetCaption(DesktopTextOf(shell_.Language(), DesktopText::StartWithDesktop));
+    autostart_->SetCaption(DesktopTextOf(DesktopText::StartWithDesktop));
     RefreshProfileCaption();
     if (skin_)
         SetMainCaptions();
@@ -87,11 +88,13 @@ void TForm1::ApplyFonts()
 
 void TForm1::RefreshProfileCaption()
 {
-    const TClassDevice* device = CurrentDevice();
+    TClassDevice* device = CurrentDevice();
     const int current = device ? device->CurrentProfile() : -1;
-    const auto visibleName = [this](int profile) {
+    // The names given in the profile manager; a profile never named in the language's own word.
+    const auto visibleName = [this, device](int profile) {
+        const ProfileRecord* record = device ? device->GetProfileRecord(profile, nullptr) : nullptr;
         return profile >= 0 && profile < TClassDevice::kProfileCount
-                   ? TextById(kTextProfile) + QString::number(profile + 1)
+                   ? ProfileRecord::ShownName(record ? record->Name() : QString(), profile, TextById(kTextProfile))
                    : QString();
     };
     const int items = static_cast<int>(profileMenu_->actions().size());

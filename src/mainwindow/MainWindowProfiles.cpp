@@ -48,6 +48,8 @@ int TForm1::ManageProfiles(int mode, const QRect& placement)
         if (ProfileRecord* record = device->GetProfileRecord(profile, nullptr))
             profileTable_.WriteTo(profile, *record);
     }
+    if (!device->IsReady(false))
+        device->KeepForNextConnection();
     device->RefreshProfilePrograms();
     RefreshProfileCaption();
     SelectProfileOnSlot(profileTable_.CurrentProfile(), Devices().CurrentSlot());
@@ -81,7 +83,6 @@ FileDialogRequest TForm1::ProfileDialogRequest(const TClassDevice& device, bool 
     request.save = save;
     request.defaultExtension = device.ProfileFileExtension();
     request.filter = QStringLiteral("%1|*%2").arg(device.ProfileFileTitle(), device.ProfileFileExtension());
-    request.folder = ProgramFolders().config;
     return request;
 }
 

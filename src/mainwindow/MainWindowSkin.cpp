@@ -120,6 +120,14 @@ QString TForm1::FirmwareText(const TClassDevice* device) const
     return QStringLiteral("---");
 }
 
+// Why the device cannot take what is shown: away, or with firmware this program does not support.
+QString TForm1::StatusLine(const TClassDevice* device) const
+{
+    if (device && !device->IsReady(false))
+        return DesktopTextOf(DesktopText::KeyboardUnplugged);
+    return device && !device->FwSupported() ? TextById(kTextNotSupported) : QString();
+}
+
 void TForm1::RefreshDeviceCaptions()
 {
     if (!skin_)
@@ -151,7 +159,7 @@ void TForm1::RefreshDeviceCaptions()
     RefreshUpdateButton();
     if (device)
         skin_->ShowPicture(QStringLiteral("Device Image"), ProgramFolders().skins, device->DeviceImagePath());
-    skin_->SetCaption(QStringLiteral("Not Support Caption"), supported ? QString() : TextById(kTextNotSupported));
+    skin_->SetCaption(QStringLiteral("Not Support Caption"), StatusLine(device));
     if (device)
         RefreshModeCaption(*device);
 }

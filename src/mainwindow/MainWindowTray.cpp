@@ -29,35 +29,39 @@ void TForm1::SetTrayState(int state)
         SetTrayIcon(true);
     } else {
         SetTrayIcon(false);
-        hide();
     }
     tray_->SetConfigEnabled(on);
 }
 
 void TForm1::OpenMainWindow(bool show, bool force)
 {
-    if (!shell_.DevicesReady() || opening_ || !tray_->ConfigEnabled())
+    if (!shell_.DevicesReady() || opening_)
+        return;
+    if (!Devices().AnyAvailable(false)) {
+        if (show && !TrayAvailable())
+            ShowUnplugged();
+        return;
+    }
+    if (!tray_->ConfigEnabled())
         return;
     opening_ = true;
     show = show || isVisible();
     MouseLeaveAll();
-    if (Devices().AnyAvailable(false)) {
-        const bool resume = force || !isVisible();
-        // A window built for a device that is still there comes up at once:
-        // resuming the devices changes nothing it shows, so it follows.
-        const bool resumeWhenShown = resume && show && !force
-                                  && Devices().IsSlotAvailable(true, Devices().CurrentSlot());
-        bool refreshedWhileVisible = false;
-        if (resume && !resumeWhenShown)
-            refreshedWhileVisible = ResumeDevices(show, force);
-        if (show && !ShowInFront(refreshedWhileVisible)) {
-            opening_ = false;
-            return;
-        }
-        if (resumeWhenShown)
-            ResumeDevices(show, false);
-        shell_.RestartTickReports(-1);
+    const bool resume = force || !isVisible();
+    // A window built for a device that is still there comes up at once:
+    // resuming the devices changes nothing it shows, so it follows.
+    const bool resumeWhenShown = resume && show && !force
+                              && Devices().IsSlotAvailable(true, Devices().CurrentSlot());
+    bool refreshedWhileVisible = false;
+    if (resume && !resumeWhenShown)
+        refreshedWhileVisible = ResumeDevices(show, force);
+    if (show && !ShowInFront(refreshedWhileVisible)) {
+        opening_ = false;
+        return;
     }
+    if (resumeWhenShown)
+        ResumeDevices(show, false);
+    shell_.RestartTickReports(-1);
     opening_ = false;
 }
 
@@ -87,6 +91,23 @@ bool TForm1::ShowInFront(bool refreshedWhileVisible)
         return false;
     Devices().SelectDevice(Devices().CurrentSlot(), false);
     return true;
+}
+
+// Where the desktop has no tray the window is the program's only place: it
+// shows the current device as the files hold it, in its unplugged state.
+void TForm1::ShowUnplugged()
+{
+    RebuildPageButtons();
+    RefreshProfileCaption();
+    RefreshDeviceCaptions();
+    ShowPage();
+    QWidget::show();
+    ForceForegroundWindow(this);
+}
+
+bool TForm1::TrayAvailable() const
+{
+    return !setup_.trayAvailable || setup_.trayAvailable();
 }
 
 // False when every device went away meanwhile.

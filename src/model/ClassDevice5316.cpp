@@ -213,7 +213,7 @@ void TClassDevice5316::CommitProfile(bool makeApplied)
 void TClassDevice5316::RestoreDefaults()
 {
     View().ClearKeyHighlights();
-    profiles_.DefaultProfile(CurrentProfile());
+    profiles_.DefaultSettings(CurrentProfile());
     SaveProfiles(CurrentProfile());
     if (CurrentProfile() == ActiveProfile())
         MarkKeyboardBehind(true); // until the keyboard is reset too
@@ -225,6 +225,15 @@ void TClassDevice5316::RestoreDefaults()
     }
     ShowProfileChanges();
     ApplyProfileRepeat(CurrentProfile(), false);
+}
+
+// The next connection writes the active profile's file to the keyboard
+// instead of taking the keyboard's older copy over it.
+void TClassDevice5316::KeepForNextConnection()
+{
+    profiles_.SealProfiles();
+    SaveProfiles(-1);
+    MarkKeyboardBehind(true);
 }
 
 void TClassDevice5316::RestartPollTimer()

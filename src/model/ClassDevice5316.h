@@ -38,6 +38,7 @@ public:
     void OnClosing(bool ending) override;           // edits not committed are dropped, live ones taken back
     void CommitProfile(bool makeApplied) override;  // the current profile becomes active and is written
     void RestoreDefaults() override;
+    void KeepForNextConnection() override;
     bool TransferProfileFile(bool import, int index, const QString& path) override;
     std::optional<AssignmentRecord> GetKeyAssignment(int key, int profile) const override;
     bool SetKeyAssignment(int key, const AssignmentRecord& record, int profile) override;

@@ -5,12 +5,15 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace j460 {
 namespace {
 
 constexpr int kTextButtonOff = 77;
 constexpr int kTextPresetKey = 292;
 constexpr int kTextCustomKeys = 293;
+constexpr int kTextComboKey = 19;
 constexpr int kActionLaunch = 76;
 constexpr int kActionText = 101;
 constexpr std::uint8_t kKindDeviceFunction = 9;
@@ -45,6 +48,63 @@ QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const T
     return textById(block.ActionCode());
 }
 
+// The key's usage name when it is remapped in the current mode; empty when it keeps its own function.
+QString RemappedUsage(const TClassDevice5316& device, int remapIndex, const TextLookup& textById)
+{
+    const int mode = device.CurrentMode();
+    if (mode < 0 || mode >= kKeyModes)
+        return {};
+    const std::uint16_t code = device.Profiles().Profile(device.CurrentProfile()).Remap().Entry(mode, remapIndex);
+    return UsageCaption(code, textById);
+}
+
+// A key or button struck again and again: the pause after the press and after
+// the release is the block's speed in milliseconds.
+QString FireHint(const QString& struck, const ActionBlock& block, const KeyWording& wording)
+{
+    constexpr int kSpeedWord = 1;
+    const int speed = block.EventCount() > kSpeedWord ? std::max(block.Event(kSpeedWord).Value() & 0xFF, 1) : 1;
+    const QString perSecond = QString::number(1000.0 / (2.0 * speed), 'g', 3);
+    const int times = block.RepeatByte();
+    if (times == 0)
+        return wording.desktop(DesktopText::FireHint).arg(struck, perSecond);
+    return wording.desktop(DesktopText::FireTimesHint).arg(struck, perSecond).arg(times);
+}
+
+QString Elided(const QString& text)
+{
+    constexpr qsizetype kLongestShown = 40;
+    return text.size() <= kLongestShown ? text : text.left(kLongestShown) + QChar(0x2026);
+}
+
+// What a macro key's action does; empty when it holds none of the user's.
+QString MacroKeyHint(const TClassDevice5316& device, int macroKey, const KeyWording& wording)
+{
+    const QString action = MacroKeyActionText(device, macroKey, wording.text);
+    if (action.isEmpty())
+        return {};
+    const ActionBlock block = device.GetKeyAssignment(macroKey, -1)->Block();
+    int index = 0;
+    switch (block.Kind()) {
+    case kMouseFireKind:
+    case kKeyFireKind:
+        return FireHint(action, block, wording);
+    case kCombinationKind:
+        return wording.text(kTextComboKey) + QStringLiteral(": ") + action;
+    case ActionBlock::kMacroKind:
+        return wording.desktop(DesktopText::MacroHint).arg(action);
+    default:
+        break;
+    }
+    const QString path = block.ActionCode() == kActionLaunch ? device.GetKeyLaunchPath(macroKey, index, -1) : QString();
+    const QString text = block.ActionCode() == kActionText ? device.GetKeyText(macroKey, index, -1) : QString();
+    if (!path.isEmpty())
+        return wording.desktop(DesktopText::LaunchHint).arg(path);
+    if (!text.isEmpty())
+        return wording.desktop(DesktopText::TextHint).arg(Elided(text));
+    return action;
+}
+
 } // namespace
 
 KeyCaption AssignmentKeyCaption(const TClassDevice5316& device, int keyIndex, const TextLookup& textById)
@@ -57,16 +117,25 @@ KeyCaption AssignmentKeyCaption(const TClassDevice5316& device, int keyIndex, co
     if (macroKey >= 0) {
         const QString action = MacroKeyActionText(device, macroKey, textById);
         if (!action.isEmpty())
-            return {action, true, true};
+            return {action, true, true, action};
     }
-    const int mode = device.CurrentMode();
-    if (mode >= 0 && mode < kKeyModes) {
-        const std::uint16_t code = device.Profiles().Profile(device.CurrentProfile()).Remap().Entry(mode, remapIndex);
-        const QString usage = UsageCaption(code, textById);
-        if (!usage.isEmpty())
-            return {textById(kTextCustomKeys) + QStringLiteral(": ") + usage, true, true};
-    }
-    return {QString(), false, true};
+    const QString usage = RemappedUsage(device, remapIndex, textById);
+    if (!usage.isEmpty())
+        return {textById(kTextCustomKeys) + QStringLiteral(": ") + usage, true, true, usage};
+    return {QString(), false, true, QString()};
+}
+
+QString KeyAssignmentHint(const TClassDevice5316& device, int keyIndex, const KeyWording& wording)
+{
+    const KeyMatrix& keys = device.Keys();
+    if (keys.RemapIndex(keyIndex) < 0)
+        return {};
+    const int macroKey = keys.MacroKeyIndex(keyIndex);
+    const QString action = macroKey >= 0 ? MacroKeyHint(device, macroKey, wording) : QString();
+    if (!action.isEmpty())
+        return action;
+    const KeyCaption caption = AssignmentKeyCaption(device, keyIndex, wording.text);
+    return caption.text.isEmpty() ? wording.text(kTextPresetKey) : caption.text;
 }
 
 } // namespace j460

@@ -16,6 +16,11 @@ constexpr std::array<std::uint8_t, SettingsBlock::kDataSize> kDefaultSettings = 
 constexpr std::int32_t kDefaultRepeatDelay = 1;
 constexpr std::int32_t kDefaultRepeatSpeed = 31;
 
+QString DefaultName(int n)
+{
+    return QStringLiteral("PROFILE%1").arg(n + 1);
+}
+
 template <typename Region>
 Region RegionAt(const ProfileRecord& record, std::size_t offset)
 {
@@ -79,6 +84,12 @@ void KeyBlockImage::SetBlock(int mode, int key, const KeyBlock& block)
     std::ranges::copy(block.Bytes(), Bytes().subspan(Offset(mode, key), KeyBlock::kSize).begin());
 }
 
+QString ProfileRecord::ShownName(const QString& name, int n, const QString& profileWord)
+{
+    const QString given = name.trimmed();
+    return given.isEmpty() || given == DefaultName(n) ? profileWord + QString::number(n + 1) : given;
+}
+
 ProfileRecord ProfileRecord::Default(int n)
 {
     ProfileRecord record;
@@ -93,7 +104,7 @@ ProfileRecord ProfileRecord::Default(int n)
         for (int key = 0; key < kMacroKeys; ++key)
             record.SetAssignment(mode, key, assignment);
     }
-    record.SetName(QStringLiteral("PROFILE%1").arg(n + 1));
+    record.SetName(DefaultName(n));
     record.SetRepeatDelay(kDefaultRepeatDelay);
     record.SetRepeatSpeed(kDefaultRepeatSpeed);
     record.Seal();

@@ -114,6 +114,10 @@ public:
 
     // A new profile n (0..4): "PROFILE" + (n + 1), default settings, keys and repeat.
     static ProfileRecord Default(int n);
+    // The name profile n is shown by: the one the user gave it, or for a
+    // profile never named (empty, or still "PROFILE" + (n + 1)) the word the
+    // language has for a profile, followed by n + 1.
+    static QString ShownName(const QString& name, int n, const QString& profileWord);
 
     QString Name() const;
     void SetName(const QString& name);

@@ -74,6 +74,16 @@ void ProfileStore::DefaultProfile(int n)
     ForProfiles(n, [this](int i) { Profile(i) = ProfileRecord::Default(i); });
 }
 
+void ProfileStore::DefaultSettings(int n)
+{
+    ForProfiles(n, [this](int i) {
+        ProfileRecord record = ProfileRecord::Default(i);
+        std::ranges::copy(Profile(i).NameArea(), record.NameArea().begin());
+        std::ranges::copy(Profile(i).PathArea(), record.PathArea().begin());
+        Profile(i) = record;
+    });
+}
+
 void ProfileStore::LoadProfiles(int n)
 {
     ForProfiles(n, [this](int i) {

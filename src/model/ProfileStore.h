@@ -35,6 +35,9 @@ public:
 
     // n in 0..4, or negative for all five; above 4 nothing happens.
     void DefaultProfile(int n);
+    // Profile n's settings, keys and repeat back to the defaults; its name
+    // and bound program belong to the profile manager and stay.
+    void DefaultSettings(int n);
     // Reads the files; a missing or damaged one is replaced by the defaults
     // and written back.
     void LoadProfiles(int n);

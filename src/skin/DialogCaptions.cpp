@@ -1,6 +1,9 @@
 #include "skin/DialogCaptions.h"
 
 #include "skin/ControlLook.h"
+#include "skin/Skin.h"
+
+#include <QWidget>
 
 #include <array>
 
@@ -23,6 +26,9 @@ constexpr std::array<ControlLook, 4> kLooks = {{
 void SetDialogCaption(TSkin& skin, const QString& control, DialogCaption style, const QString& text)
 {
     SetLabelWithLook(skin, control, kLooks[static_cast<std::size_t>(style)], text);
+    // Window lists and screen readers tell the dialogs apart by it.
+    if (style == DialogCaption::Title && skin.Owner())
+        skin.Owner()->window()->setWindowTitle(text);
 }
 
 } // namespace j460

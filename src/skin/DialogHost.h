@@ -1,5 +1,7 @@
 #pragma once
 
+#include "i18n/DesktopTexts.h"
+
 #include <QString>
 
 class QWidget;
@@ -15,6 +17,8 @@ class DialogHost
 {
 public:
     virtual QString TextById(int n) const = 0;
+    // The program's own texts beyond the table, in the user's language (English here).
+    virtual QString DesktopTextOf(DesktopText text) const { return j460::DesktopTextOf(Languages(), text); }
     virtual QString SkinFolder() const = 0;
     // The window the dialog is centred over and hands the activation back to.
     virtual QWidget* MainWindow() const = 0;

@@ -132,6 +132,11 @@ public:
     void LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible,
                      bool extendHit);
     void SetHint(const QString& name, const QString& hint, bool show, bool fromCaption);
+    // A caption on the control's face that hides the legend its pictures
+    // print (empty: the printed legend shows again).
+    void SetLegend(const QString& name, const QString& text, const SkinLooks& looks);
+    // Draws the controls disabled, with a hint that shows while the mouse is over one.
+    void SetDisabledWithHint(const QStringList& names, const QString& hint);
     void Click(const QString& name);
     bool IsActive(const QString& name) const;
     // Empty name: every control.
@@ -235,6 +240,7 @@ private:
     void DrawRainbow(const SkinRect& rect);
     void ReplaceWhite(const SkinRect& rect, std::uint32_t colour);
     void DrawLayers(TSkinButton& button);
+    void CoverLegend(const TSkinButton& button);
     bool HasColourMask() const;
     const OverlayMask& ColourMaskRuns();
     void DrawOverlay(const TSkinButton& button, const SkinRect& rect);

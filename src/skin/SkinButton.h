@@ -130,6 +130,8 @@ struct TSkinButton
     bool onceArmed = true;
     bool noHoverLook = false;
     bool hintWhenClipped = true;
+    bool hintWhenDisabled = false; // a disabled control that says why when the mouse is over it
+    bool coversLegend = false;     // its caption is drawn on a plain face, over the legend its pictures print
     bool captionClipped = false;
     std::array<QString, kLookCount> imageFiles;
 };

@@ -355,10 +355,17 @@ void TSkin::Draw(TSkinButton& button)
     MarkDirty(button.main.rect);
 }
 
-// The look, the caption over it, and a colour box's or overlay's colour over both.
+// The look, the caption over it, and a colour box's or overlay's colour over
+// both; a legend of the program's own goes over the tinted face instead.
 void TSkin::DrawLayers(TSkinButton& button)
 {
     DrawBackground(button);
+    const bool covered = button.coversLegend && !button.caption.isEmpty() && button.visible;
+    if (covered) {
+        if (button.kind == SkinKind::ColorOverlay)
+            DrawOverlay(button, button.main.rect);
+        CoverLegend(button);
+    }
     if (!button.caption.isEmpty() && button.visible) {
         if (button.kind == SkinKind::PercentBar)
             DrawPercentCaption(button, CaptionLook(button, button.main));
@@ -367,8 +374,20 @@ void TSkin::DrawLayers(TSkinButton& button)
     }
     if (button.kind == SkinKind::ColorBox && button.visible)
         DrawColorBox(button);
-    else if (button.kind == SkinKind::ColorOverlay)
+    else if (button.kind == SkinKind::ColorOverlay && !covered)
         DrawOverlay(button, button.main.rect);
+}
+
+// The face inside the key's edge takes the colour it has at the top of its
+// middle, above the printed legend.
+void TSkin::CoverLegend(const TSkinButton& button)
+{
+    constexpr int kEdge = 3;
+    const QRect face = button.main.rect.ToQRect().adjusted(kEdge, kEdge, -kEdge, -kEdge) & working_.rect();
+    if (face.isEmpty())
+        return;
+    const QColor colour = working_.pixelColor(face.center().x(), face.top());
+    QPainter(&working_).fillRect(face, colour);
 }
 
 void TSkin::DrawBackground(TSkinButton& button)

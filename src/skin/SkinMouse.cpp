@@ -98,7 +98,7 @@ bool TSkin::UpdatePart(TSkinButton& button, SkinPartId partId, QPoint point, boo
     }
 
     bool changed = false;
-    const bool hit = active && button.visible && (IsUsable(button) || button.captionClipped)
+    const bool hit = active && button.visible && (IsUsable(button) || button.captionClipped || button.hintWhenDisabled)
                   && HitTest(button, part.rect, point);
     if (hit) {
         changed = !part.hot;

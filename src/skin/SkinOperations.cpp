@@ -7,6 +7,8 @@
 
 #include <QFontMetrics>
 
+#include <utility>
+
 namespace j460 {
 namespace {
 
@@ -153,6 +155,29 @@ void TSkin::SetHint(const QString& name, const QString& hint, bool show, bool fr
         button->hint = hint;
     button->showHint = show;
     button->hintFromCaption = fromCaption && button->hint.isEmpty();
+}
+
+void TSkin::SetLegend(const QString& name, const QString& text, const SkinLooks& looks)
+{
+    TSkinButton* button = Find(name);
+    if (!button)
+        return;
+    const bool covers = !text.isEmpty();
+    const bool coverChanged = std::exchange(button->coversLegend, covers) != covers;
+    if (!ApplyLabel(*button, text, 0, looks, !button->enabled, false, false, {}) && coverChanged)
+        Redraw(*button);
+}
+
+void TSkin::SetDisabledWithHint(const QStringList& names, const QString& hint)
+{
+    for (const QString& name : names) {
+        TSkinButton* button = Find(name);
+        if (!button)
+            continue;
+        button->hintWhenDisabled = true;
+        SetHint(name, hint, true, false);
+        SetEnabled(name, false);
+    }
 }
 
 // ---------------------------------------------------------------- state flags

@@ -152,6 +152,7 @@ std::unique_ptr<TSkin> TFormUpdate::LoadPage(const char* iniName, TSkinImage* im
 
 void TFormUpdate::SetListPage()
 {
+    setWindowTitle(Text(kTextUpdateTitle));
     for (const PageControl& control : kListControls)
         SetLabelWithLook(*listSkin_, control.look, control.text == kNoText ? QString() : Text(control.text));
     for (int row = 0; row < kRowCount; ++row) {

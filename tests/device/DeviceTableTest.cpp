@@ -129,14 +129,14 @@ TEST(HotPlug, WindowOpensOnTheFirstConnectionOnlyAndHidesOnUnplug)
     rig.keyboard.Unplug();
     rig.Settle(); // the controller's device change reaches the table
     EXPECT_EQ(rig.host.calls,
-              QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "CloseMainWindow", "CheckForUpdates",
+              QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "LastKeyboardGone", "CheckForUpdates",
                            "RefreshLightSyncDevices"}));
 
     rig.host.calls.clear();
     rig.keyboard.Plug();
     rig.Settle();
     EXPECT_TRUE(rig.host.calls.contains(QStringLiteral("OpenMainWindow 0 1")));
-    EXPECT_FALSE(rig.host.windowVisible);
+    EXPECT_TRUE(rig.host.windowVisible); // it stayed open through the unplug
     EXPECT_TRUE(rig.Device().IsOpen());
 }
 
@@ -144,7 +144,7 @@ TEST(HotPlug, StartWithoutKeyboardLeavesTheTrayUnplugged)
 {
     KeyboardRig rig(0x0303, false);
     rig.table.OnDeviceChange();
-    EXPECT_EQ(rig.host.calls, QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "CloseMainWindow"}));
+    EXPECT_EQ(rig.host.calls, QStringList({"SetShellHook 0", "SetTrayStateAutomatic", "LastKeyboardGone"}));
     EXPECT_FALSE(rig.table.AnyAvailable(false));
 }
 

@@ -119,11 +119,7 @@ public:
         calls << QStringLiteral("OpenMainWindow %1 %2").arg(show).arg(force);
         windowVisible = windowVisible || show;
     }
-    void CloseMainWindow() override
-    {
-        calls << QStringLiteral("CloseMainWindow");
-        windowVisible = false;
-    }
+    void LastKeyboardGone() override { calls << QStringLiteral("LastKeyboardGone"); }
     void CheckForUpdates() override { calls << QStringLiteral("CheckForUpdates"); }
     void RefreshLightSyncDevices() override { calls << QStringLiteral("RefreshLightSyncDevices"); }
 

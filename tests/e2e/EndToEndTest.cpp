@@ -49,15 +49,17 @@ TEST_F(ProgramRun, TheWindowFollowsTheKeyboardAndItsButtonsReachIt)
     EXPECT_TRUE(second.waitForFinished(10000));
     EXPECT_TRUE(WaitUntil([this] { return WindowShown(); })) << "the second start shows the first";
 
-    // Unplugged, the window hides; plugged again, it stays in the tray.
+    // Unplugged, the window stays in its unplugged state; plugged again, it shows the keyboard.
     Keyboard("unplug");
     EXPECT_TRUE(WaitUntil([this] { return TraceCount("= check-in 062A:8555") == 1; }));
-    EXPECT_TRUE(WaitUntil([this] { return !WindowShown(); }));
+    QThread::msleep(500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(WindowShown());
     Keyboard("plug");
     EXPECT_TRUE(WaitUntil([this] { return TraceCount("= check-out 062A:8555") == 2; }));
     QThread::msleep(500);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(WindowShown());
+    EXPECT_TRUE(WindowShown());
 
     // "Exit" of the tray menu ends the program.
     Xdotool({"mousemove", QString::number(kTrayIcon[0]), QString::number(kTrayIcon[1]), "click", "3"});

@@ -9,6 +9,7 @@
 #include "model/ProfileRecord.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +208,40 @@ TEST_F(MacroEditorRun, AMacroRecordedForG1ReachesTheStoreAndTheKeyboard)
     EXPECT_TRUE(kept.Block().IsMacro());
     EXPECT_EQ(EventNames(kept.Block()), EventNames(recorded));
     EXPECT_EQ(PausesMs(kept.Block()), PausesMs(recorded));
+}
+
+// The keyboard goes away in the middle of the work: the manager stays with
+// its rows, SAVE keeps the macro in the files, and the keyboard holds it once
+// it is back, with nothing else clicked.
+TEST_F(MacroEditorRun, AMacroRecordedWhileTheKeyboardIsAwayReachesItWhenItComesBack)
+{
+    Manager().Click("BUTTON_New");
+    Xdotool({"type", kMacroName});
+    Keys({"Return"});
+    ASSERT_NO_FATAL_FAILURE(RecordTypedKeys());
+    Keyboard("unplug");
+    ASSERT_TRUE(WaitUntil([this] { return TraceCount("= check-in 062A:8555") == 1; }));
+    QThread::msleep(500);
+    ASSERT_TRUE(ProgramWindows().contains(managerWindow_)) << "the manager stays open";
+    EXPECT_GE(LookAt(ScreenShot(), Manager().Area("BUTTON_List_key_sequence_ex")).textLines, kRecordedRows);
+    Manager().Click("Ok");
+    ASSERT_TRUE(WaitUntil([this] { return !ProgramWindows().contains(managerWindow_); })) << "SAVE closes it";
+    EXPECT_TRUE(ProgramWindows().contains(mainWindow_)) << "the main window stays";
+
+    MacroStore store(Path("program/config/"));
+    store.LoadMacroStore();
+    ASSERT_EQ(store.MacroNames(), QStringList{kMacroName});
+    const ActionBlock recorded = store.Macro(0).Block();
+    EXPECT_EQ(EventNames(recorded), TypedEventNames());
+
+    Keyboard("plug");
+    ASSERT_TRUE(WaitUntil([this] { return TraceCount("= check-out 062A:8555") == 2; }));
+    const auto g1 = [this] {
+        return KeyBlockOf(KeyboardMemory("blocks").mid(kG1BlockAddress - kKeyBlocksAddress, KeyBlock::kSize));
+    };
+    ASSERT_TRUE(WaitUntil([&] { return g1().Block().IsMacro(); })) << "the keyboard takes the macro";
+    EXPECT_TRUE(g1().ChecksumValid());
+    EXPECT_EQ(EventNames(g1().Block()), EventNames(recorded));
 }
 
 } // namespace

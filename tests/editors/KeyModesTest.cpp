@@ -153,5 +153,58 @@ TEST_F(KeyModes, AKeyFireStrikesTheKeyTheGivenTimes)
     EXPECT_EQ(DescribeAssignment(record, [&](int n) { return rig.host.TextById(n); }), QStringLiteral("F5"));
 }
 
+// A fire action pauses at least 1 ms: an empty speed keeps the window open
+// with the field marked, until a speed is typed.
+TEST_F(KeyModes, AFireWithoutASpeedIsRefusedWithTheFieldMarked)
+{
+    AssignmentRecord record = RecordOf("KeyboardRepeat");
+    const int result = Edit(AssignmentEditor::kFireKeyboard, record, [&](TFormSetup& form) {
+        TypeF5(rig);
+        SetField(form.SpeedField(), QString());
+        const QColor plain = form.SpeedField()->palette().color(QPalette::Base);
+        Click(form.MainSkin(), "Ok");
+        ASSERT_TRUE(form.isVisible()) << "refused";
+        EXPECT_NE(form.SpeedField()->palette().color(QPalette::Base), plain);
+        EXPECT_TRUE(form.SpeedField()->hasFocus());
+        SetField(form.SpeedField(), QStringLiteral("20"));
+        EXPECT_EQ(form.SpeedField()->palette().color(QPalette::Base), plain);
+        Click(form.MainSkin(), "Ok");
+    });
+    ASSERT_EQ(result, AssignmentEditor::kResultOk);
+    EXPECT_EQ(BlockWords(record.Block()), (Words{kF5, 0xC000 | 20, 0x4000 | kF5, 0xC000 | 20}));
+}
+
+// Tab moves on from the key field as from any field: it is not taken as the key.
+TEST_F(KeyModes, TabLeavesTheKeyFieldUntaken)
+{
+    constexpr std::uint32_t kScanTab = 0x0F;
+    AssignmentRecord record = RecordOf("HotKey");
+    Edit(AssignmentEditor::kShortcut, record, [&](TFormSetup& form) {
+        TypeF5(rig);
+        EXPECT_FALSE(rig.keys->Type({0, kScanTab, 0, 300})) << "passed on";
+        EXPECT_EQ(form.KeyField()->text(), QStringLiteral("F5"));
+    });
+}
+
+// Each mode's window is titled as its caption says, for window lists and screen readers.
+TEST_F(KeyModes, EachModeTitlesItsWindow)
+{
+    struct Case
+    {
+        int mode;
+        std::string_view item;
+        int text;
+    };
+    const Case cases[] = {{AssignmentEditor::kShortcut, "HotKey", 19},
+                          {AssignmentEditor::kFireButton, "MouseBtnRepeat", 18},
+                          {AssignmentEditor::kFireKeyboard, "KeyboardRepeat", 17}};
+    for (const auto& [mode, item, text] : cases) {
+        AssignmentRecord record = RecordOf(item);
+        QString title;
+        Edit(mode, record, [&](TFormSetup& form) { title = form.windowTitle(); });
+        EXPECT_EQ(title, rig.host.TextById(text)) << mode;
+    }
+}
+
 } // namespace
 } // namespace j460::test

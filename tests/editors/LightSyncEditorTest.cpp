@@ -275,15 +275,23 @@ TEST_F(LightSyncEditorTest, AUserSlotGivesItsColourAndAppendFillsTheSlotThatIsDo
     EXPECT_EQ(record.Colour(), 0x0000C800u);
 
     // None down: the first empty slot goes down and takes the colour; with
-    // none empty, appending is refused.
+    // none empty, appending is refused and the greyed "+" says why.
     record.SetSwatch(2, kEmptyColourSlot);
     Edit(record, [&] {
         Click("AppendToUser");
         EXPECT_TRUE(Skin().IsChecked(QStringLiteral("UserDef3")));
         EXPECT_EQ(Chooser().UserColours()[2], 0x0000C800u);
+        EXPECT_FALSE(Skin().FindButton(QStringLiteral("AppendToUser"))->showHint);
         Skin().SetChecked(QStringLiteral("UserDef3"), false);
         Click("AppendToUser");
         EXPECT_FALSE(Enabled("AppendToUser"));
+        const TSkinButton& append = *Skin().FindButton(QStringLiteral("AppendToUser"));
+        EXPECT_TRUE(append.showHint);
+        EXPECT_TRUE(append.hintWhenDisabled);
+        EXPECT_TRUE(append.hint.contains(QStringLiteral("nine"))) << append.hint.toStdString();
+        Click("UserDef3");
+        EXPECT_TRUE(Enabled("AppendToUser")) << "a chosen slot can be replaced";
+        EXPECT_FALSE(Skin().FindButton(QStringLiteral("AppendToUser"))->showHint);
     });
 }
 

@@ -260,7 +260,7 @@ TEST(SettingsNames, EffectsAndColoursAreFoundByNumberOrNameInEitherLanguage)
         EXPECT_EQ(ParseBasicColour(QLatin1String(c.word), chinese), c.colour) << c.word;
     }
     EXPECT_EQ(ParseEffect(chinese(269), chinese), 2) << "the chosen language's name";
-    EXPECT_EQ(EffectName(1, EnglishTexts()), QStringLiteral("Trial of light"));
+    EXPECT_EQ(EffectName(1, EnglishTexts()), QStringLiteral("Light trail"));
     EXPECT_EQ(BasicColourName(5, EnglishTexts()), QStringLiteral("Blue"));
 }
 

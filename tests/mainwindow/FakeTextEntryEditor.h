@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 #include <vector>
 
 namespace j460::test {
@@ -16,6 +18,8 @@ public:
                  const QString& hint, const QString& hint1) override
     {
         calls.push_back({skinFile, name, text, title, hint, hint1});
+        if (whileOpen)
+            whileOpen();
         return result;
     }
     QString EnteredText() const override { return entered; }
@@ -23,6 +27,7 @@ public:
     std::vector<QStringList> calls; // skin, name, text, title, hint, second hint
     int result = kResultOk;
     QString entered;
+    std::function<void()> whileOpen; // what happens while the window is open
 };
 
 } // namespace j460::test

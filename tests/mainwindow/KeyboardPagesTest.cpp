@@ -1,3 +1,4 @@
+#include "../model/TestBlocks.h"
 #include "FakeTextEntryEditor.h"
 #include "common/CaptionContrast.h"
 #include "MainWindowRig.h"
@@ -5,7 +6,9 @@
 
 #include "mainwindow/KeyboardPages.h"
 #include "model/KeyList.h"
+#include "model/ProfileStore.h"
 #include "model/SettingsTables.h"
+#include "sim/KeyboardMemory.h"
 #include "support/SystemHelpers.h"
 
 #include <QAccessible>
@@ -133,6 +136,16 @@ protected:
     }
 
     QString Text(int n) const { return rig->window->TextById(n); }
+
+    // The first key that can be reassigned and is no macro key; kKeyListSize when none is.
+    int FirstOrdinaryKey() const
+    {
+        int key = 0;
+        while (key < kKeyListSize
+               && (Keyboard().Keys().RemapIndex(key) < 0 || Keyboard().Keys().MacroKeyIndex(key) >= 0))
+            ++key;
+        return key;
+    }
 
     std::unique_ptr<MainWindowRig> rig;
     std::unique_ptr<QTimer> menuChooser; // ends with the test
@@ -387,6 +400,9 @@ TEST_F(KeyboardPagesTest, RepeatSpeedAtTheTopShowsThirtyKeysASecondAndSendsNothi
     DragToEnd(KeyboardPages::kPerformance, QStringLiteral("Repeat Delay"));
     EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Delay Caption")).caption,
               Text(95) + QStringLiteral("...1.00 Sec."));
+    // The long delay is the slow end, under the track's right end.
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Fast Caption")).caption, Text(98));
+    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Slow Caption")).caption, Text(99));
     EXPECT_TRUE(Sent().isEmpty()) << Sent().join(u',').toStdString();
 }
 
@@ -466,6 +482,39 @@ TEST_F(KeyboardPagesTest, PagesShowTheirCaptions)
     EXPECT_TRUE(Control(KeyboardPages::kAssignment, QStringLiteral("G Mode Option Dis win")).checked);
 }
 
+// The keyboard has no setting behind these: they are drawn disabled, a click
+// changes and sends nothing, and the mouse over one shows why in the user's language.
+TEST_F(KeyboardPagesTest, ControlsWithoutASettingAreDisabledAndSayWhy)
+{
+    const std::pair<int, const char*> controls[] = {
+        {KeyboardPages::kPerformance, "Key Std Mode"}, {KeyboardPages::kPerformance, "Key Game Mode"},
+        {KeyboardPages::kBacklight, "LightEffect UserMode"}, {KeyboardPages::kAssignment, "G Mode On"},
+        {KeyboardPages::kAssignment, "G Mode Off"}, {KeyboardPages::kAssignment, "G Mode Option Dis Alt_Tab"},
+        {KeyboardPages::kAssignment, "G Mode Option Swap WASD"},
+    };
+    const QString english = QStringLiteral("This keyboard does not support this setting.");
+    for (const auto& [page, name] : controls) {
+        ShowPage(page);
+        rig->keyboard.ClearSeenTransfers();
+        const bool checked = Control(page, QLatin1String(name)).checked;
+        ClickAt(page, QLatin1String(name));
+        const TSkinButton& control = Control(page, QLatin1String(name));
+        EXPECT_FALSE(control.enabled) << name;
+        EXPECT_EQ(control.checked, checked) << name;
+        EXPECT_TRUE(control.main.hot) << name;
+        EXPECT_TRUE(control.showHint) << name;
+        EXPECT_EQ(control.hint, english) << name;
+        EXPECT_TRUE(Sent().isEmpty()) << name;
+    }
+    EXPECT_FALSE(Control(KeyboardPages::kPerformance, QStringLiteral("Key Std Mode")).checked);
+    EXPECT_FALSE(Control(KeyboardPages::kAssignment, QStringLiteral("G Mode On")).checked);
+    rig->window->SetLanguage(static_cast<int>(LanguageId::TraditionalChinese));
+    rig->Settle();
+    const QString chinese = Control(KeyboardPages::kAssignment, QStringLiteral("G Mode Off")).hint;
+    EXPECT_FALSE(chinese.isEmpty());
+    EXPECT_NE(chinese, english);
+}
+
 TEST_F(KeyboardPagesTest, ALanguageChangeRecaptionsThePagesAndTheEffectMenu)
 {
     ShowPage(KeyboardPages::kBacklight);
@@ -542,9 +591,7 @@ TEST_F(KeyboardPagesTest, AMacroKeyTakesATemplateFromTheAssignmentMenu)
 TEST_F(KeyboardPagesTest, AnOrdinaryKeyTakesAKeyUsageAndShowsItAsACustomKey)
 {
     ShowPage(KeyboardPages::kAssignment);
-    int key = 0;
-    while (key < kKeyListSize && (Keyboard().Keys().RemapIndex(key) < 0 || Keyboard().Keys().MacroKeyIndex(key) >= 0))
-        ++key;
+    const int key = FirstOrdinaryKey();
     ASSERT_LT(key, kKeyListSize);
     const int remapIndex = Keyboard().Keys().RemapIndex(key);
     const QString name = QLatin1String(kKeyList[static_cast<std::size_t>(key)].data());
@@ -581,6 +628,98 @@ TEST_F(KeyboardPagesTest, AMacroKeyThatLaunchesAProgramIsCaptionedWithItsFileNam
     EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption, QStringLiteral("tetris"));
 }
 
+// The keyboard went away while the window was open: the assignment waits in
+// the profile file and reaches the keyboard when it comes back.
+TEST_F(KeyboardPagesTest, AnAssignmentMadeWhileTheKeyboardIsAwayReachesItWhenItComesBack)
+{
+    FakeTextEntryEditor entry;
+    entry.entered = QStringLiteral("/usr/games/tetris");
+    entry.whileOpen = [this] {
+        rig->keyboard.Unplug();
+        rig->Settle();
+    };
+    rig->window->SetTextEntryEditor(&entry);
+    ShowPage(KeyboardPages::kAssignment);
+    const int mode = Settings().KeyMode();
+    ChooseInNextMenu(Text(76)); // "Launch Program"
+    ClickAt(KeyboardPages::kAssignment, QStringLiteral("Macro Button1"));
+    rig->window->SetTextEntryEditor(nullptr);
+    ASSERT_EQ(entry.calls.size(), 1u);
+
+    const std::optional<ProfileRecord> stored = ReadProfileFile(ProfileFilePath(rig->ConfigFile(""), 0));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->LaunchPath(mode, 0), entry.entered);
+    EXPECT_EQ(stored->Assignment(mode, 0).Block().Event(0).Value(), 0x3080);
+
+    rig->keyboard.Plug();
+    rig->Settle();
+    std::array<std::uint8_t, 4> block{};
+    ASSERT_TRUE(rig->keyboard.Memory().Read(
+        static_cast<std::uint16_t>(sim::KeyboardMemory::kActionAddress + mode * kMacroKeys * 256), block));
+    EXPECT_EQ(block, (std::array<std::uint8_t, 4>{0x09, 0x4C, 0x01, 0x01}));
+}
+
+// A remapped key shows its new legend on the picture, over the printed one
+// and marked; every assignable key's hint says what it does.
+TEST_F(KeyboardPagesTest, ARemappedKeyShowsItsNewLegendAndEveryKeySaysWhatItDoes)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    const int key = FirstOrdinaryKey();
+    ASSERT_LT(key, kKeyListSize);
+    const QString name = QLatin1String(kKeyList[static_cast<std::size_t>(key)].data());
+    const TSkinButton& button = *Page(KeyboardPages::kKeyboardPicture).FindButton(name);
+    EXPECT_TRUE(button.caption.isEmpty());
+    EXPECT_FALSE(button.coversLegend);
+    EXPECT_EQ(button.hint, Text(292)); // "Preset key": it keeps its own function
+
+    ChooseInNextMenu(Text(27)); // "Mute"
+    ClickAt(KeyboardPages::kKeyboardPicture, name);
+    EXPECT_EQ(button.caption, Text(27));
+    EXPECT_TRUE(button.coversLegend);
+    EXPECT_TRUE(button.checked);
+    EXPECT_EQ(button.hint, Text(293) + QStringLiteral(": ") + Text(27));
+    EXPECT_EQ(rig->window->ModelPages()->KeyHint(key), button.hint);
+}
+
+// What a macro key's action does, in the words of its hint.
+TEST_F(KeyboardPagesTest, AMacroKeysHintSaysWhatItsActionDoes)
+{
+    constexpr std::uint16_t kZ = 0x001D;
+    struct Case
+    {
+        ActionBlock block;
+        QString name;     // of a macro
+        QString launch;   // the key's program
+        QString text;     // the key's text
+        QString hint;
+    };
+    const QString longText = QStringLiteral("Hello, this text is longer than a hint should show");
+    const Case cases[] = {
+        {Block(4, 17, 0, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}), {}, {}, {}, QStringLiteral("Rapid fire: Z, 10 per second")},
+        {Block(4, 17, 5, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}), {}, {}, {},
+         QStringLiteral("Rapid fire: Z, 10 per second, 5 times")},
+        {Block(8, 0, 1, {0x0004, 0x4004}), QStringLiteral("Jump"), {}, {}, QStringLiteral("Macro: Jump")},
+        {Block(9, 76, 1, {0x3080}), {}, QStringLiteral("/usr/bin/steam"), {}, QStringLiteral("Launch: /usr/bin/steam")},
+        {Block(9, 101, 1, {0x30C0}), {}, {}, longText, QStringLiteral("Text: ") + longText.left(40) + QChar(0x2026)},
+        {Block(9, 27, 1, {0x1000 | 0xE2}), {}, {}, {}, Text(27)},
+    };
+    const int g1 = Keyboard().Keys().KeyOfMacroKey(0);
+    ASSERT_GE(g1, 0);
+    for (const Case& c : cases) {
+        AssignmentRecord record = *Keyboard().GetKeyAssignment(0, -1);
+        record.SetBlock(c.block);
+        record.SetName(c.name);
+        ASSERT_TRUE(Keyboard().SetKeyAssignment(0, record, -1));
+        if (!c.launch.isEmpty()) {
+            ASSERT_TRUE(Keyboard().SetKeyLaunchPath(0, c.launch, -1));
+        }
+        if (!c.text.isEmpty()) {
+            ASSERT_TRUE(Keyboard().SetKeyText(0, c.text, -1));
+        }
+        EXPECT_EQ(rig->window->ModelPages()->KeyHint(g1), c.hint);
+    }
+}
+
 TEST_F(KeyboardPagesTest, AMacroKeyHoldingACombinationIsCaptionedWithIt)
 {
     ShowPage(KeyboardPages::kAssignment);
@@ -600,6 +739,8 @@ TEST_F(KeyboardPagesTest, AMacroKeyHoldingACombinationIsCaptionedWithIt)
     rig->window->ModelPages()->Refresh();
     EXPECT_EQ(Control(KeyboardPages::kAssignment, QStringLiteral("Macro Button1")).caption,
               QStringLiteral("Ctrl+Shift+F5"));
+    EXPECT_EQ(rig->window->ModelPages()->KeyHint(Keyboard().Keys().KeyOfMacroKey(0)),
+              Text(19) + QStringLiteral(": Ctrl+Shift+F5"));
 }
 
 // ------------------------------------------------------------------ keyboard and screen readers

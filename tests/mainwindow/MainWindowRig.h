@@ -129,10 +129,13 @@ public:
         auto fakeNotifier = std::make_unique<FakeDesktopNotifier>();
         notifier = fakeNotifier.get();
         setup.notifier = std::move(fakeNotifier);
+        setup.trayAvailable = [this] { return trayAvailable; };
         window = std::make_unique<TForm1>(*shell, std::move(setup));
     }
 
     // The rig's window after MainInitialisation, with the devices found.
+    bool trayAvailable = true; // what the desktop offers
+
     static std::unique_ptr<MainWindowRig> Started(QStringList arguments = {}, Device device = Device::Keyboard,
                                                   std::uint16_t version = 0x0303)
     {

@@ -305,24 +305,35 @@ TEST(MainWindowCommands, ResetDefaultAsksFirst)
     TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language());
     rig->window->SetOtherWindows({&box}, &box);
     QString asked;
+    QString title;
     QTimer::singleShot(0, &box, [&] {
         asked = box.Skin()->FindButton(QStringLiteral("Caption Message"))->caption;
+        title = box.windowTitle();
         box.reject();
     });
     rig->Click("RESET DEFAULT");
     EXPECT_EQ(asked, QStringLiteral("Are you sure you want to reset the current profile to the factory settings?"));
+    EXPECT_EQ(title, rig->window->TextById(90)); // "Default": the box's title is the window's
 }
 
-TEST(MainWindowTray, UnpluggingHidesTheWindowAndReplugDoesNotOpenIt)
+// The window in sight stays, saying in one line that the keyboard is away;
+// closed, it cannot be opened from the tray until the keyboard is back, and
+// the keyboard's return does not open it.
+TEST(MainWindowTray, UnpluggingKeepsTheWindowInItsUnpluggedStateAndReplugDoesNotOpenIt)
 {
     auto rig = MainWindowRig::Started();
     TForm1& window = *rig->window;
     ASSERT_TRUE(window.isVisible());
+    ASSERT_TRUE(rig->Caption("Not Support Caption").isEmpty());
     rig->keyboard.Unplug();
     rig->Settle();
-    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(rig->Caption("Not Support Caption"),
+              QStringLiteral("Keyboard unplugged: changes are written to it when it comes back."));
     EXPECT_FALSE(window.Tray().ConfigEnabled());
     EXPECT_TRUE(window.Tray().ShowsUnplugged());
+    rig->Click("Cancel");
+    EXPECT_FALSE(window.isVisible());
     window.Tray().DoubleClicked();
     EXPECT_FALSE(window.isVisible());
 
@@ -333,6 +344,37 @@ TEST(MainWindowTray, UnpluggingHidesTheWindowAndReplugDoesNotOpenIt)
     EXPECT_FALSE(window.isVisible());
     window.Tray().DoubleClicked();
     EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(rig->Caption("Not Support Caption").isEmpty());
+}
+
+// Without a tray the window is the only sign of the program: a start without
+// the keyboard shows it in its unplugged state (unless asked to hide), and a
+// second start brings it back.
+TEST(MainWindowTray, WithoutATrayAStartWithoutTheKeyboardShowsTheWindowUnplugged)
+{
+    struct Case
+    {
+        bool tray;
+        QStringList arguments;
+        bool shown;
+    };
+    const Case cases[] = {{false, {}, true}, {true, {}, false}, {false, {QStringLiteral("Hide")}, false}};
+    for (const Case& c : cases) {
+        MainWindowRig rig(c.arguments);
+        rig.trayAvailable = c.tray;
+        rig.keyboard.Unplug();
+        rig.window->MainInitialisation();
+        rig.Settle();
+        EXPECT_EQ(rig.window->isVisible(), c.shown) << c.tray;
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(rig.Caption("Not Support Caption"),
+                  QStringLiteral("Keyboard unplugged: changes are written to it when it comes back."));
+        rig.Click("Cancel");
+        EXPECT_FALSE(rig.window->isVisible());
+        rig.window->OnPrivateMessage({MSG_SHOW_REQUEST, kMessageMarkerCode, kMessageMarkerValue});
+        EXPECT_TRUE(rig.window->isVisible());
+    }
 }
 
 TEST(MainWindowTray, EnableUiNestsAndGivesEachControlItsOwnStateBack)
@@ -437,6 +479,26 @@ TEST(MainWindowProfiles, ExportAndImportGoThroughTheDialogsAndAdoptMacros)
     rig->chosenFile.clear(); // cancelled
     rig->Click("Export");
     EXPECT_EQ(device.transfers.size(), 2);
+}
+
+// The names given in the profile manager show in the menu and on its button;
+// a profile never named is called a profile in the user's language.
+TEST(MainWindowProfiles, TheMenuAndItsButtonShowTheProfilesNames)
+{
+    auto rig = MainWindowRig::Started();
+    TForm1& window = *rig->window;
+    window.CurrentDevice()->GetProfileRecord(0, nullptr)->SetName(QStringLiteral("Racing"));
+    window.RefreshProfileCaption();
+    const auto item = [&window](int profile) { return window.ProfileMenu()->actions().at(profile)->text(); };
+    EXPECT_EQ(rig->Caption("Profile Select"), QStringLiteral("Racing"));
+    EXPECT_EQ(item(0), QStringLiteral("Racing"));
+    EXPECT_EQ(item(1), QStringLiteral("PROFILE2"));
+
+    window.SetLanguage(static_cast<int>(LanguageId::SimplifiedChinese));
+    rig->Settle();
+    EXPECT_EQ(item(1), window.TextById(86) + QStringLiteral("2"));
+    EXPECT_NE(item(1), QStringLiteral("PROFILE2"));
+    EXPECT_EQ(rig->Caption("Profile Select"), QStringLiteral("Racing"));
 }
 
 TEST(MainWindowProfiles, TheProfileMenuSelectsAndMarksTheProfile)

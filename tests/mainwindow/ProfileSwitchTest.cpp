@@ -113,7 +113,7 @@ TEST_F(ProfileSwitchTest, TheManagerOpensBesideItsButtonWithTheProfilesAndOkWrit
     EXPECT_EQ(Device().GetProfileRecord(2, nullptr)->Name(), QStringLiteral("Racing"));
     EXPECT_EQ(Device().ProfileProgram(2), QStringLiteral("/games/racer"));
     EXPECT_EQ(Device().CurrentProfile(), 2);
-    EXPECT_EQ(rig.Caption("Profile Select"), QStringLiteral("PROFILE3"));
+    EXPECT_EQ(rig.Caption("Profile Select"), QStringLiteral("Racing")); // the name given
 
     editor.result = 2;
     editor.edit = [](ProfileTable& table) { table.SetName(2, QStringLiteral("Dropped")); };

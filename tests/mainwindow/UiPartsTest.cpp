@@ -5,10 +5,27 @@
 #include "mainwindow/TrayIcon.h"
 #include "skin/SkinnedPopupMenus.h"
 
+#include <QDir>
 #include <QMenu>
 
 namespace j460::test {
 namespace {
+
+// The user's home first, then wherever the last file was chosen; a request
+// that names its folder (the program a profile is bound to) starts there.
+TEST(DialogFolders, StartAtHomeThenWhereTheLastFileWasChosen)
+{
+    DialogFolders folders;
+    const FileDialogRequest anywhere;
+    EXPECT_EQ(folders.StartFolder(anywhere), QDir::homePath() + u'/');
+    folders.Chosen(QString()); // cancelled
+    EXPECT_EQ(folders.StartFolder(anywhere), QDir::homePath() + u'/');
+    folders.Chosen(QStringLiteral("/tmp/profiles/racing.J460"));
+    EXPECT_EQ(folders.StartFolder(anywhere), QStringLiteral("/tmp/profiles/"));
+    FileDialogRequest named;
+    named.folder = QStringLiteral("/opt/games/");
+    EXPECT_EQ(folders.StartFolder(named), QStringLiteral("/opt/games/"));
+}
 
 TEST(PopupMenus, EveryLeafCallsTheOneHandlerWithItsTag)
 {

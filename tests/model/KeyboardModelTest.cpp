@@ -515,6 +515,33 @@ protected:
     }
 };
 
+// The name and the bound program are the profile manager's: a restore keeps
+// them, in memory and in the file, which keeps its size.
+TEST_F(ModelFiles, ARestoreKeepsTheProfilesNameAndProgram)
+{
+    Connect();
+    ProfileRecord& profile = *model().GetProfileRecord(0, nullptr);
+    profile.SetName(QStringLiteral("Racing"));
+    profile.SetProgramPath(QStringLiteral("/usr/games/racer"));
+    model().SetBasicColour(3);
+    model().CommitProfile(true);
+
+    model().RestoreDefaults();
+    ProfileRecord expected = ProfileRecord::Default(0);
+    expected.SetName(QStringLiteral("Racing"));
+    expected.SetProgramPath(QStringLiteral("/usr/games/racer"));
+    expected.SealRecord();
+    ProfileRecord held = *model().GetProfileRecord(-1, nullptr);
+    held.SealRecord();
+    EXPECT_EQ(held, expected);
+    const std::optional<ProfileRecord> stored = ReadProfileFile(Path(0));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->Name(), QStringLiteral("Racing"));
+    EXPECT_EQ(stored->ProgramPath(), QStringLiteral("/usr/games/racer"));
+    EXPECT_EQ(stored->Settings().BasicColour(), SettingsBlock::Default().BasicColour());
+    EXPECT_EQ(Bytes(Path(0)).size(), static_cast<qsizetype>(ProfileRecord::kSize));
+}
+
 // Cancel and Reset: the committed profile goes back to the keyboard as a live
 // change; reading the keyboard back would carry the dropped change into the files.
 TEST_F(ModelFiles, ClosingTakesBackLiveChangesAndLeavesTheFiles)

@@ -111,7 +111,7 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
 
     simulator->Stop();
     EXPECT_TRUE(WaitUntil([&] { return !device.IsOpen(); }));
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("CloseMainWindow")));
+    EXPECT_TRUE(host.calls.contains(QStringLiteral("LastKeyboardGone")));
     EXPECT_FALSE(device.SendCommand(0x01, 0));
 
     // Started again, the keyboard comes back with the memory it kept.
