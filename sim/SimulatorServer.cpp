@@ -35,28 +35,29 @@ bool SimulatorServer::Listen(const QString& socketName, QString* error)
 void SimulatorServer::Accept()
 {
     while (QLocalSocket* socket = server_.nextPendingConnection()) {
-        if (client_)
-            client_->deleteLater();
-        client_ = socket;
-        decoder_ = platform::WireDecoder();
-        connect(socket, &QLocalSocket::readyRead, this, &SimulatorServer::ReadRequests);
+        Client& client = clients_.emplace_back(Client{socket, {}});
+        connect(socket, &QLocalSocket::readyRead, this, [this, &client] { ReadRequests(client); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        StateChanged();
+        // Not before the socket goes: a request being answered may still use its client.
+        connect(socket, &QObject::destroyed, this, [this, socket] {
+            clients_.remove_if([socket](const Client& client) { return client.socket == socket; });
+        });
+        Send(socket, StateMessage());
     }
 }
 
-void SimulatorServer::ReadRequests()
+void SimulatorServer::ReadRequests(Client& client)
 {
-    if (!client_)
-        return;
-    decoder_.Append(client_->readAll());
-    while (std::optional<WireMessage> request = decoder_.Next())
-        Answer(*request);
-    if (decoder_.Damaged())
-        client_->abort();
+    client.decoder.Append(client.socket->readAll());
+    while (std::optional<WireMessage> request = client.decoder.Next()) {
+        if (const std::optional<WireMessage> result = Answer(*request))
+            Send(client.socket, *result);
+    }
+    if (client.decoder.Damaged())
+        client.socket->abort();
 }
 
-void SimulatorServer::Answer(const WireMessage& request)
+std::optional<WireMessage> SimulatorServer::Answer(const WireMessage& request)
 {
     auto bytes = reinterpret_cast<const std::uint8_t*>(request.bytes.constData());
     const std::size_t size = static_cast<std::size_t>(request.bytes.size());
@@ -79,20 +80,26 @@ void SimulatorServer::Answer(const WireMessage& request)
         break;
     }
     default:
-        return; // not a request
+        return std::nullopt; // not a request
     }
     result.ok = outcome.ok;
     result.count = static_cast<std::uint32_t>(outcome.count);
     result.reason = outcome.reason;
-    Send(result);
+    return result;
 }
 
-void SimulatorServer::Send(const WireMessage& message)
+void SimulatorServer::Send(QLocalSocket* socket, const WireMessage& message)
 {
-    if (client_ && client_->state() == QLocalSocket::ConnectedState) {
-        client_->write(platform::EncodeWireMessage(message));
-        client_->flush();
+    if (socket && socket->state() == QLocalSocket::ConnectedState) {
+        socket->write(platform::EncodeWireMessage(message));
+        socket->flush();
     }
+}
+
+void SimulatorServer::SendToAll(const WireMessage& message)
+{
+    for (const Client& client : clients_)
+        Send(client.socket, message);
 }
 
 void SimulatorServer::InputReport(std::uint32_t deviceNumber, int interfaceIndex, const QByteArray& report)
@@ -102,15 +109,20 @@ void SimulatorServer::InputReport(std::uint32_t deviceNumber, int interfaceIndex
     message.deviceNumber = deviceNumber;
     message.interfaceIndex = interfaceIndex;
     message.bytes = report;
-    Send(message);
+    SendToAll(message);
 }
 
-void SimulatorServer::StateChanged()
+WireMessage SimulatorServer::StateMessage() const
 {
     WireMessage message;
     message.type = WireType::State;
     message.state = keyboard_.State();
-    Send(message);
+    return message;
+}
+
+void SimulatorServer::StateChanged()
+{
+    SendToAll(StateMessage());
 }
 
 } // namespace j460::sim

@@ -10,6 +10,7 @@
 #include "platform/hid/HidController.h"
 #include "support/FileIo.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,10 @@
 
 namespace j460 {
 namespace {
+
+// How long a start waits for a j460ctl command to let go of the settings folder.
+constexpr int kSettingsFolderWaitMs = 5000;
+constexpr std::uint32_t kSettingsFolderWaitStepMs = 100;
 
 // Files of the configuration folder that only the program's own settings use.
 constexpr const char* kSettingsFiles[] = {kMainSettingsFile, kLightSyncFile, "customDefineColor.txt", kMacroStoreFile};
@@ -59,14 +64,44 @@ QStringList SettingsFileNames()
     return names;
 }
 
+std::optional<platform::ExclusiveLock> LockSettingsFolder(const QString& configFolder, QString& refusal)
+{
+    QString holder;
+    std::optional<platform::ExclusiveLock> lock = platform::ExclusiveLock::Take(configFolder, holder);
+    refusal = lock ? QString() : QStringLiteral("the settings folder %1 is in use by %2").arg(configFolder, holder);
+    return lock;
+}
+
+bool ProgramShell::HoldSettingsFolder()
+{
+    QString refusal;
+    const QDeadlineTimer deadline(kSettingsFolderWaitMs);
+    while (!(settingsLock_ = LockSettingsFolder(folders_.config, refusal)) && !deadline.hasExpired())
+        clock_.ProcessEventsFor(kSettingsFolderWaitStepMs);
+    if (settingsLock_)
+        return true;
+    qWarning().noquote() << refusal;
+    ShowPlainMessage(refusal);
+    programEnding_ = true;
+    return false;
+}
+
 bool ProgramShell::InitialiseSettings()
 {
     // With its parents: the user's configuration home may not exist yet on a new account.
     QDir().mkpath(folders_.config);
+    if (!HoldSettingsFolder())
+        return false;
     RemoveStaleStagedFiles(folders_.config, SettingsFileNames(), kStagedFileMinAge);
     lightSync_.LoadLightSync();
     LoadLanguage();
-    return CreateDeviceTable();
+    if (!CreateDeviceTable())
+        return false;
+    // j460ctl says it in its own words; the program in one line of its log.
+    QObject::connect(hid_.get(), &platform::HidController::DeviceBusy, hid_.get(), [](const QString& holder) {
+        qWarning().noquote() << "the keyboard is in use by" << holder << "- taken when it is let go";
+    });
+    return true;
 }
 
 Languages LoadLanguages(const QString& configFolder)

@@ -7,6 +7,7 @@
 #include "device/FirmwareUpdateState.h"
 #include "i18n/Language.h"
 #include "macro/MacroStore.h"
+#include "platform/ExclusiveLock.h"
 #include "support/Folders.h"
 
 #include <QObject>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace j460 {
@@ -33,6 +35,11 @@ Languages LoadLanguages(const QString& configFolder);
 
 // The names of every file the program keeps in its settings folder.
 QStringList SettingsFileNames();
+
+// The settings folder's lock: one writer at a time keeps its files (the
+// program for its whole run, j460ctl for one command). None when another
+// holds it; refusal then says who, in one line.
+std::optional<platform::ExclusiveLock> LockSettingsFolder(const QString& configFolder, QString& refusal);
 
 // Whether the profile's bound program is the one at any of the paths.
 bool ProfileBindsProgram(const TClassDevice& device, int profile, const QStringList& programPaths);
@@ -74,9 +81,10 @@ public:
     ProgramShell(const ProgramShell&) = delete;
     ProgramShell& operator=(const ProgramShell&) = delete;
 
-    // Start-up, in the program's order: the configuration folder with the
-    // light sync data, the language, then the HID controller and the device
-    // table; false (after a plain message) when the devices cannot be made.
+    // Start-up, in the program's order: the configuration folder, held for
+    // the whole run, with the light sync data, the language, then the HID
+    // controller and the device table; false (after a plain message) when
+    // another process keeps the folder or the devices cannot be made.
     bool InitialiseSettings();
     void LoadLanguage();
     bool CreateDeviceTable();
@@ -153,12 +161,14 @@ public:
 
 private:
     bool TickMustWait();
+    bool HoldSettingsFolder();
     void DeleteAllSettings();
     void StartWindowWatcher();
 
     ShellSetup setup_;
     Folders folders_;
     Clock& clock_;
+    std::optional<platform::ExclusiveLock> settingsLock_;
     Languages languages_;
     MacroStore macros_;
     LightSyncStore lightSync_;

@@ -219,6 +219,10 @@ private:
     void MarkTransfer();
     bool WaitForAnswer(std::uint8_t command);
     bool PollAcknowledge(unsigned tries);
+    // Tells the view once when a wait begun at start has gone on too long;
+    // an answer makes it tell again at the next such wait.
+    void NoteWaiting(std::uint32_t start);
+    void NoteAnswered() { notAnsweringTold_ = false; }
     // The data report a chunk travels in and its data bytes (header included).
     struct BlockKind
     {
@@ -239,6 +243,7 @@ private:
     std::int32_t firmwareVersion_ = -1;
     QString productName_;
     std::uint32_t lastTransferTick_ = 0;
+    bool notAnsweringTold_ = false;
     bool demoMode_ = false;
     std::uint32_t connectionSerial_ = 0;
     std::uint32_t transferSerial_ = 0;

@@ -76,6 +76,9 @@ public:
     // The window's controls, disabled while the keyboard is rewritten.
     virtual void EnableUi(bool /*on*/) {}
     virtual bool UiEnabled() const { return true; }
+    // A wait for the keyboard has gone two seconds without an answer; said
+    // once until the keyboard answers again. The waits go on as before.
+    virtual void KeyboardNotAnswering(TClassDevice& /*device*/) {}
 
     // Window state the key colour poll waits on.
     virtual bool MainWindowVisible() const { return false; }

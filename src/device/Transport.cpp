@@ -5,6 +5,7 @@
 
 #include "device/Clock.h"
 #include "device/DeviceHost.h"
+#include "device/DeviceViews.h"
 #include "device/FirmwareUpdateState.h"
 #include "device/HidHelpers.h"
 #include "support/Checksum.h"
@@ -33,6 +34,8 @@ constexpr std::uint16_t kShortChunk = 256;
 constexpr unsigned kReadRequestTries = 500;
 constexpr unsigned kWriteAcknowledgeTries = 5000;
 constexpr std::uint32_t kFailedPollPauseMs = 1;
+// How long a wait goes before the user is told the keyboard is not answering.
+constexpr std::uint32_t kNotAnsweringNoticeMs = 2000;
 
 // The transfer buffer of a feature report: the fixed one up to 1024 data
 // bytes, else one made for the call; empty when that cannot be had.
@@ -123,9 +126,24 @@ bool TClassDevice::WaitForAnswer(std::uint8_t command)
         if (host_.ProgramEnding() || transferSerial_ != connectionSerial_ || !IsHidOpen(hidDevice_)
             || responseCommand_ == command)
             break;
-        clock_.ProcessEventsFor(kAnswerTimeoutMs - elapsed);
+        NoteWaiting(start);
+        // Woken at the notice's time too, so that it is not late.
+        const std::uint32_t remaining = kAnswerTimeoutMs - elapsed;
+        const bool noticeAhead = !notAnsweringTold_ && elapsed < kNotAnsweringNoticeMs;
+        clock_.ProcessEventsFor(noticeAhead ? std::min(remaining, kNotAnsweringNoticeMs - elapsed) : remaining);
     }
-    return transferSerial_ == connectionSerial_ && responseCommand_ == command;
+    const bool answered = transferSerial_ == connectionSerial_ && responseCommand_ == command;
+    if (answered)
+        NoteAnswered();
+    return answered;
+}
+
+void TClassDevice::NoteWaiting(std::uint32_t start)
+{
+    if (notAnsweringTold_ || clock_.Now() - start < kNotAnsweringNoticeMs)
+        return;
+    notAnsweringTold_ = true;
+    View().KeyboardNotAnswering(*this);
 }
 
 bool TClassDevice::ReadFeature(std::uint8_t reportId, std::uint8_t* buffer, std::uint16_t length)
@@ -195,12 +213,15 @@ bool TClassDevice::SendBlock(std::uint8_t reportId, const std::uint8_t* data, st
 // 1 ms, a zero status is asked again at once.
 bool TClassDevice::PollAcknowledge(unsigned tries)
 {
+    const std::uint32_t start = clock_.Now();
     for (unsigned attempt = 0; attempt < tries; ++attempt) {
+        NoteWaiting(start);
         std::uint8_t status = 0;
         if (ReadFeature(kAcknowledgeReport, &status, 1)) {
-            if (status != 0)
-                return true;
-            continue;
+            if (status == 0)
+                continue;
+            NoteAnswered();
+            return true;
         }
         if (host_.ProgramEnding() || !IsHidOpen(hidDevice_))
             return false;

@@ -75,6 +75,15 @@ void AssignmentRecord::SetBlock(const ActionBlock& block)
     std::ranges::copy(block.Bytes(), Slice<ActionBlock::kSize>(kBlockOffset).begin());
 }
 
+bool AssignmentRecord::CutEventCountToRoom()
+{
+    ActionBlock block = Block();
+    if (!block.CutEventCountToRoom())
+        return false;
+    SetBlock(block);
+    return true;
+}
+
 void AssignmentRecord::CopyHeaderFrom(const AssignmentRecord& other)
 {
     std::ranges::copy(other.Bytes().first<kHeaderSize>(), Bytes().begin());

@@ -69,6 +69,15 @@ public:
     // The events the block really holds: never more than its room.
     int EventCount() const { return std::min<int>(EventCountByte(), kMaxEvents); }
     void SetEventCount(int count) { SetU8(3, static_cast<std::uint8_t>(std::clamp(count, 0, kMaxEvents))); }
+    // A count beyond the block's room, from a file or the keyboard, is cut to
+    // it: nothing shows, stores or sends more events than the block holds.
+    // True when the count was cut.
+    bool CutEventCountToRoom()
+    {
+        const bool beyond = EventCountByte() > kMaxEvents;
+        SetEventCount(EventCount());
+        return beyond;
+    }
     EventWord Event(int index) const { return EventWord(U16(EventOffset(index))); }
     void SetEvent(int index, EventWord event) { SetU16(EventOffset(index), event.Value()); }
 
@@ -127,6 +136,8 @@ public:
 
     ActionBlock Block() const;
     void SetBlock(const ActionBlock& block);
+    // The block's event count cut to its room; true when it was beyond.
+    bool CutEventCountToRoom();
 
     // Copies name and playback settings from another record.
     void CopyHeaderFrom(const AssignmentRecord& other);

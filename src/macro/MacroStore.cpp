@@ -72,6 +72,12 @@ void MacroStore::LoadMacroStore()
         KeepDamagedFile();
         image_.Clear();
         SaveMacroStore();
+        return;
+    }
+    for (int slot = 0; slot < kMaxMacros; ++slot) {
+        AssignmentRecord record = image_.Record(slot);
+        if (record.CutEventCountToRoom())
+            image_.SetRecord(slot, record);
     }
 }
 
@@ -267,13 +273,20 @@ void MacroStore::AddAdoptedRecord(AssignmentRecord& record, const QString& name)
 std::optional<AssignmentRecord> ReadMacroFile(const QString& path)
 {
     const auto bytes = ReadExactFile(path, AssignmentRecord::kSize + 2);
-    if (!bytes)
+    return bytes ? MacroFromFileBytes(*bytes) : std::nullopt;
+}
+
+std::optional<AssignmentRecord> MacroFromFileBytes(QByteArrayView bytes)
+{
+    if (bytes.size() != static_cast<qsizetype>(AssignmentRecord::kSize + 2))
         return std::nullopt;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     AssignmentRecord record;
-    record.Assign(AsBytes(*bytes));
-    const auto stored = ReadLe16(reinterpret_cast<const std::uint8_t*>(bytes->constData()) + AssignmentRecord::kSize);
+    record.Assign({data, AssignmentRecord::kSize});
+    const auto stored = ReadLe16(data + AssignmentRecord::kSize);
     if (AdditiveChecksum16(record.Bytes(), kMacroFileChecksumStart) != stored)
         return std::nullopt;
+    record.CutEventCountToRoom();
     return record;
 }
 

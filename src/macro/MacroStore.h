@@ -2,6 +2,7 @@
 
 #include "macro/AssignmentRecord.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -119,6 +120,8 @@ private:
 // A ".macro" file: one record and its checksum. Nothing for a file of the
 // wrong size or checksum.
 std::optional<AssignmentRecord> ReadMacroFile(const QString& path);
+// The same from a ".macro" file's bytes.
+std::optional<AssignmentRecord> MacroFromFileBytes(QByteArrayView bytes);
 bool WriteMacroFile(const QString& path, const AssignmentRecord& record);
 
 inline constexpr char kMacroStoreFile[] = "macro.kol";

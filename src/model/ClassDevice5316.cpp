@@ -63,7 +63,7 @@ bool TClassDevice5316::MatchHidDevice(const platform::HidDevice& hid) const
 
 void TClassDevice5316::OnDisconnected()
 {
-    if (storedRepeatDelay_ >= 0 && storedRepeatSpeed_ >= 0)
+    if (desktopFollowsRepeat_ && storedRepeatDelay_ >= 0 && storedRepeatSpeed_ >= 0)
         ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, true);
     keys_.Clear();
 }
@@ -80,7 +80,7 @@ void TClassDevice5316::OnConnected()
         ReadKeyMatrix();
         if (SendCommand(kCommandPrepareRead, 0))
             SyncWithKeyboard();
-        ApplyProfileRepeat(ActiveProfile(), true);
+        ReapplyProfileRepeat(ActiveProfile(), false);
     }
     SetSettingsRead(true);
 }
@@ -190,7 +190,8 @@ void TClassDevice5316::Resume(bool /*visible*/)
 void TClassDevice5316::OnClosing(bool ending)
 {
     StopPoll();
-    ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, false);
+    if (desktopFollowsRepeat_)
+        ApplyRepeat(storedRepeatDelay_, storedRepeatSpeed_, false, false);
     if (ending) {
         Resync(true);
         return;

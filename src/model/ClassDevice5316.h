@@ -165,10 +165,17 @@ private:
     const ProfileRecord* ProfileForKey(int key, int profile) const;
     ProfileRecord* ProfileForKey(int key, int profile);
     void RememberActiveRepeat();
-    // Sets the desktop's repeat where it differs; unless forced only while
-    // the keyboard is open and its firmware supported.
-    void ApplyRepeat(int delay, int speed, bool save, bool force);
+    // Sets the desktop's key repeat where it differs (saved: also the
+    // desktop's stored settings, which compare on their own); unless forced
+    // only while the keyboard is open and its firmware supported, else false.
+    bool ApplyRepeat(int delay, int speed, bool save, bool force);
+    // The desktop takes the profile's repeat: the user changed it or a
+    // profile became active. From then on it follows the profile.
     void ApplyProfileRepeat(int profile, bool save);
+    // The same, only once the desktop follows the profile: a connection, a
+    // commit or a read of the keyboard never rewrites a desktop setting the
+    // user has not asked this program to set.
+    void ReapplyProfileRepeat(int profile, bool save);
 
     const BuiltinFirmware* OfferedFirmware() const;
 
@@ -195,6 +202,7 @@ private:
     // The active profile's repeat, put back when the keyboard goes away.
     int storedRepeatDelay_ = -1;
     int storedRepeatSpeed_ = -1;
+    bool desktopFollowsRepeat_ = false;
 };
 
 } // namespace j460

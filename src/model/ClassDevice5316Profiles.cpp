@@ -124,18 +124,27 @@ void TClassDevice5316::SetRepeatSpeed(int speed)
 void TClassDevice5316::ApplyProfileRepeat(int profile, bool save)
 {
     const ProfileRecord& record = profiles_.Profile(profile);
-    ApplyRepeat(record.RepeatDelay(), record.RepeatSpeed(), save, false);
+    if (ApplyRepeat(record.RepeatDelay(), record.RepeatSpeed(), save, false))
+        desktopFollowsRepeat_ = true;
 }
 
-void TClassDevice5316::ApplyRepeat(int delay, int speed, bool save, bool force)
+void TClassDevice5316::ReapplyProfileRepeat(int profile, bool save)
+{
+    if (desktopFollowsRepeat_)
+        ApplyProfileRepeat(profile, save);
+}
+
+bool TClassDevice5316::ApplyRepeat(int delay, int speed, bool save, bool force)
 {
     platform::KeyRepeat& repeat = platform::CurrentKeyRepeat();
     if ((!force && !(IsOpen() && FwSupported())) || !repeat.Supported())
-        return;
-    if (repeat.Delay() != delay)
+        return false;
+    // Saving compares the desktop's stored settings on its own.
+    if (save || repeat.Delay() != delay)
         repeat.SetDelay(delay, save);
-    if (repeat.Speed() != speed)
+    if (save || repeat.Speed() != speed)
         repeat.SetSpeed(speed, save);
+    return true;
 }
 
 } // namespace j460

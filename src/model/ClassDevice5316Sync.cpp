@@ -142,7 +142,7 @@ bool TClassDevice5316::WriteAll(bool storeActive)
         WriteActiveProfileAndPage(profiles_.ConfigFolder(), ActiveProfile(), ShownPage());
     }
     profiles_.SealProfiles();
-    ApplyProfileRepeat(CurrentProfile(), true);
+    ReapplyProfileRepeat(CurrentProfile(), true);
     bool written = false;
     if (FwSupported() && SendCommand(kCommandBeginWrite, 0)) {
         changedOnDevice_ = false;
@@ -295,7 +295,7 @@ void TClassDevice5316::OnResyncTimer()
     }
     SyncWithKeyboard();
     ShowProfileChanges();
-    ApplyProfileRepeat(CurrentProfile(), false);
+    ReapplyProfileRepeat(CurrentProfile(), false);
 }
 
 } // namespace j460

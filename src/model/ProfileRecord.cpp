@@ -214,4 +214,23 @@ void ProfileRecord::Seal()
     SealRecord();
 }
 
+void ProfileRecord::CutEventCountsToRoom()
+{
+    bool cut = false;
+    const KeyBlockImage blocks = KeyBlocks();
+    for (int mode = 0; mode < kKeyModes; ++mode) {
+        for (int key = 0; key < kMacroKeys; ++key) {
+            AssignmentRecord assignment = Assignment(mode, key);
+            if (assignment.CutEventCountToRoom()) {
+                SetAssignment(mode, key, assignment);
+                cut = true;
+            }
+            cut = cut || blocks.Block(mode, key).Block().EventCountByte() > ActionBlock::kMaxEvents;
+        }
+    }
+    // Sealing makes the key blocks, which go to the keyboard, from the cut assignments.
+    if (cut)
+        Seal();
+}
+
 } // namespace j460

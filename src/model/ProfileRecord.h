@@ -159,6 +159,9 @@ public:
     void SealRecord() { SetU16(kChecksumOffset, ComputedChecksum()); }
     // Region checksums, key blocks made equal to the assignments, record checksum.
     void Seal();
+    // Event counts of the assignments and key blocks cut to a block's room,
+    // the record sealed again when one was beyond it.
+    void CutEventCountsToRoom();
 
 private:
     static std::size_t AssignmentOffset(int mode, int key) { return 1084 + 2100 * Index(mode) + 300 * Index(key); }

@@ -40,12 +40,18 @@ QStringList ModelFileNames()
 std::optional<ProfileRecord> ReadProfileFile(const QString& path)
 {
     const auto bytes = ReadExactFile(path, ProfileRecord::kSize);
-    if (!bytes)
+    return bytes ? ProfileFromFileBytes(*bytes) : std::nullopt;
+}
+
+std::optional<ProfileRecord> ProfileFromFileBytes(QByteArrayView bytes)
+{
+    if (bytes.size() != static_cast<qsizetype>(ProfileRecord::kSize))
         return std::nullopt;
     ProfileRecord record;
-    record.Assign({reinterpret_cast<const std::uint8_t*>(bytes->constData()), ProfileRecord::kSize});
+    record.Assign({reinterpret_cast<const std::uint8_t*>(bytes.data()), ProfileRecord::kSize});
     if (!record.ChecksumValid())
         return std::nullopt;
+    record.CutEventCountsToRoom();
     return record;
 }
 

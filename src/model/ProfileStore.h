@@ -2,6 +2,7 @@
 
 #include "model/ProfileRecord.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,8 @@ QStringList ModelFileNames();
 
 // A profile file is taken only whole: exactly one record with a good checksum.
 std::optional<ProfileRecord> ReadProfileFile(const QString& path);
+// The same from a profile file's bytes.
+std::optional<ProfileRecord> ProfileFromFileBytes(QByteArrayView bytes);
 // Writes the record with its checksum made anew.
 bool WriteProfileFile(const QString& path, ProfileRecord record);
 

@@ -14,6 +14,7 @@ public:
     virtual int Speed() const = 0;
     // With save the user's desktop settings keep the value too (GNOME's
     // keyboard settings, where they exist); without, only this session has it.
+    // A setting that holds the value already is not written.
     virtual bool SetDelay(int delay, bool save) = 0;
     virtual bool SetSpeed(int speed, bool save) = 0;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace j460::platform {
 namespace {
@@ -17,19 +18,31 @@ constexpr int kMaxDelay = 3;
 constexpr int kMaxSpeed = 31;
 const QString kGnomeKeyboardSchema = QStringLiteral("org.gnome.desktop.peripherals.keyboard");
 
-// Writes a GNOME keyboard setting when gsettings and the schema exist.
-void SaveGnomeSetting(const QString& key, int milliseconds)
+// Runs gsettings on the GNOME keyboard schema; its output, none when
+// gsettings is missing or fails. Its complaints (no session bus, no dconf)
+// are the desktop's, not the user's to read.
+std::optional<QString> RunGsettings(const QStringList& arguments)
 {
     const QString gsettings = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
     if (gsettings.isEmpty())
-        return;
-    // Its complaints (no session bus, no dconf) are the desktop's, not the user's to read.
+        return std::nullopt;
     QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(gsettings, {QStringLiteral("set"), kGnomeKeyboardSchema, key,
-                              QStringLiteral("uint32 %1").arg(milliseconds)});
-    process.waitForFinished();
+    process.start(gsettings, arguments);
+    if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Writes a GNOME keyboard setting when gsettings and the schema exist and
+// the setting does not hold the value already.
+void SaveGnomeSetting(const QString& key, int milliseconds)
+{
+    const QString value = QStringLiteral("uint32 %1").arg(milliseconds);
+    const std::optional<QString> stored = RunGsettings({QStringLiteral("get"), kGnomeKeyboardSchema, key});
+    if (!stored || *stored == value)
+        return;
+    RunGsettings({QStringLiteral("set"), kGnomeKeyboardSchema, key, value});
 }
 
 class X11KeyRepeat final : public KeyRepeat
@@ -52,7 +65,7 @@ public:
     bool SetDelay(int delay, bool save) override
     {
         const auto rate = Rate();
-        if (!rate || !Apply(RepeatDelayMs(delay), rate->second))
+        if (!rate || (rate->first != RepeatDelayMs(delay) && !Apply(RepeatDelayMs(delay), rate->second)))
             return false;
         if (save)
             SaveGnomeSetting(QStringLiteral("delay"), RepeatDelayMs(delay));
@@ -62,7 +75,7 @@ public:
     bool SetSpeed(int speed, bool save) override
     {
         const auto rate = Rate();
-        if (!rate || !Apply(rate->first, RepeatIntervalMs(speed)))
+        if (!rate || (rate->second != RepeatIntervalMs(speed) && !Apply(rate->first, RepeatIntervalMs(speed))))
             return false;
         if (save)
             SaveGnomeSetting(QStringLiteral("repeat-interval"), RepeatIntervalMs(speed));

@@ -137,6 +137,7 @@ public:
         calls << QStringLiteral("EnableUi %1").arg(on);
     }
     bool UiEnabled() const override { return uiEnabled; }
+    void KeyboardNotAnswering(TClassDevice& /*device*/) override { calls << QStringLiteral("KeyboardNotAnswering"); }
     bool MainWindowVisible() const override { return windowVisible; }
     bool MainWindowMinimised() const override { return minimised; }
     bool MainWindowInForeground() const override { return foreground; }

@@ -60,6 +60,29 @@ TEST_F(Transport, AnswerWithAnotherCodeTimesOutAfter5000Ms)
     EXPECT_FALSE(device().Busy());
 }
 
+// The waits keep their length; the user hears once, two seconds into a
+// wait, that the keyboard is silent, and again only after it answered.
+TEST_F(Transport, ASilentKeyboardIsToldOnceTwoSecondsIntoAWaitUntilItAnswers)
+{
+    const auto told = [this] { return rig.host.calls.count(QStringLiteral("KeyboardNotAnswering")); };
+    const std::uint8_t request[4] = {0, 0, 17, 0};
+    rig.keyboard.SetFaults({.acknowledgeZeroPolls = -1});
+    EXPECT_FALSE(device().SendBlock(0x40, request, 4, 7));
+    EXPECT_EQ(told(), 0) << "a short wait";
+
+    rig.keyboard.SetFaults({.droppedAnswers = 2});
+    const std::uint32_t start = rig.clock.Now();
+    EXPECT_FALSE(device().SendCommand(0x21, 0));
+    EXPECT_FALSE(device().SendCommand(0x21, 0));
+    EXPECT_GE(rig.clock.Now() - start, 10000u);
+    EXPECT_EQ(told(), 1);
+
+    EXPECT_TRUE(device().SendCommand(0x21, 0));
+    rig.keyboard.SetFaults({.acknowledgeZeroPolls = -1});
+    EXPECT_FALSE(device().SendBlock(0x40, request, 4, 5000));
+    EXPECT_EQ(told(), 2);
+}
+
 TEST_F(Transport, LateAnswerIsTakenButEndsNoWait)
 {
     rig.keyboard.SetFaults({.answerDelayMs = 6000});

@@ -3,9 +3,11 @@
 #include "common/WaitUntil.h"
 
 #include "app/InstanceChannel.h"
+#include "app/ProgramShell.h"
 #include "firmware/TestFirmware.h"
 #include "macro/MacroStore.h"
 #include "model/ProfileStore.h"
+#include "platform/hid/HidController.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -385,6 +387,87 @@ TEST_F(CtlRun, FailuresExitWithOneAndOneClearMessage)
         EXPECT_EQ(outcome.status, 1) << arguments.join(u' ').toStdString();
         EXPECT_EQ(outcome.err, QStringLiteral("j460ctl: no J460 keyboard found\n"));
     }
+}
+
+QString ThisProcess()
+{
+    QFile comm(QStringLiteral("/proc/self/comm"));
+    const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+    return QStringLiteral("%1 (process %2)").arg(name).arg(QCoreApplication::applicationPid());
+}
+
+// One writer per keyboard and per settings folder, whatever runtime folder
+// each runs in: this test process opens them as j460-config does, through
+// the same HID layer and settings lock.
+TEST_F(CtlRun, OneWriterPerKeyboardAndSettingsFolderWhateverTheRuntimeFolder)
+{
+    ASSERT_EQ(Ctl({"profile", "commit"}).status, 0) << "the settings folder exists";
+    environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("elsewhere"));
+    const QString brightnessBefore = QString::number(KeyboardSetting(kBrightnessByte));
+    const QStringList change{"set", "brightness", brightnessBefore == QStringLiteral("2") ? "3" : "2", "--commit"};
+
+    QString refusal;
+    std::optional<platform::ExclusiveLock> settings = LockSettingsFolder(Path("program/config/"), refusal);
+    ASSERT_TRUE(settings);
+    Outcome refused = Ctl(change);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.startsWith(QStringLiteral("j460ctl: the settings folder ")));
+    EXPECT_TRUE(refused.err.endsWith(QStringLiteral(" is in use by %1\n").arg(ThisProcess()))) << refused.err.toStdString();
+    EXPECT_EQ(refused.err.count(u'\n'), 1);
+    settings.reset();
+
+    qputenv("J460_SIMULATE", Path("sim.socket").toUtf8());
+    const auto hid = platform::CreateHidController({});
+    const auto vendor = [](platform::HidDevice& device) { return device.UsagePage() == 0xFF19; };
+    platform::HidDevice* held = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        hid->Enumerate();
+        return (held = hid->CheckOutByCallback(vendor)) != nullptr;
+    }));
+    refused = Ctl(change);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("j460ctl: the keyboard is in use by %1\n").arg(ThisProcess()));
+    EXPECT_EQ(QString::number(KeyboardSetting(kBrightnessByte)), brightnessBefore);
+    hid->CheckIn(held);
+
+    // The other way round: while j460ctl talks to a slow keyboard, the program's check-out is refused.
+    Keyboard("fault delay 100", "delay = 100");
+    environment_.insert(QStringLiteral("J460_HID_TRACE"), Path("trace.txt"));
+    QProcess ctl;
+    ctl.setProcessEnvironment(environment_);
+    ctl.start(Path("program/j460ctl"), {"info"});
+    ASSERT_TRUE(WaitUntil([&] { return FileBytes(Path("trace.txt")).contains("check-out"); }));
+    EXPECT_EQ(hid->CheckOutByCallback(vendor), nullptr);
+    EXPECT_TRUE(hid->BusyHolder().startsWith(QStringLiteral("j460ctl (process "))) << hid->BusyHolder().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return ctl.state() == QProcess::NotRunning; }, kProcessGuardMs));
+    EXPECT_EQ(ctl.exitCode(), 0) << ctl.readAllStandardError().toStdString();
+    Keyboard("fault delay 0", "delay = 0");
+    held = hid->CheckOutByCallback(vendor);
+    EXPECT_NE(held, nullptr);
+    hid->CheckIn(held);
+    qunsetenv("J460_SIMULATE");
+}
+
+// Reading the keyboard leaves the desktop's settings alone, even where the
+// active profile's key repeat differs from the desktop's.
+TEST_F(CtlRun, InfoWritesNoDesktopSetting)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(QDir().mkpath(Path("bin")));
+    ASSERT_TRUE(WriteLines(Path("bin/gsettings"), {"#!/bin/sh", QStringLiteral("echo \"$*\" >> '%1'").arg(Path("gsettings.log"))}));
+    QFile::setPermissions(Path("bin/gsettings"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment_.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
+    environment_.insert(QStringLiteral("PATH"), Path("bin") + u':' + environment_.value(QStringLiteral("PATH")));
+    ASSERT_EQ(Ctl({"profile", "commit"}).status, 0) << "the profile files exist";
+    ProfileRecord slow = *ReadProfileFile(Config("Default1.J460"));
+    slow.SetRepeatDelay(3);
+    slow.SetRepeatSpeed(0);
+    ASSERT_TRUE(WriteProfileFile(Config("Default1.J460"), slow));
+
+    ASSERT_EQ(Ctl({"info"}).status, 0);
+    EXPECT_FALSE(FileBytes(Path("gsettings.log")).contains("set ")) << FileBytes(Path("gsettings.log")).toStdString();
 }
 
 // A program found by its instance channel but not on a session bus (these

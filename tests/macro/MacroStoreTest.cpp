@@ -359,6 +359,25 @@ TEST_F(MacroStoreTest, MacroFilesRoundTripAndRejectDamage)
     EXPECT_FALSE(ReadMacroFile(dir.filePath(QStringLiteral("missing.macro"))));
 }
 
+// A count byte of 126..255 says more events than a block holds: it is cut to
+// the block's room when a ".macro" file or the store is read.
+TEST_F(MacroStoreTest, EventCountsBeyondTheBlocksRoomAreCutWhenRead)
+{
+    AssignmentRecord overfull = Named(QStringLiteral("Overfull"), {0x0004, 0x4004});
+    ASSERT_EQ(store.AppendMacro(overfull), 0);
+    for (const std::uint8_t count : {std::uint8_t(126), std::uint8_t(255)}) {
+        overfull.Bytes()[AssignmentRecord::kBlockOffset + 3] = count;
+        const QString path = dir.filePath(QStringLiteral("overfull.macro"));
+        ASSERT_TRUE(WriteMacroFile(path, overfull));
+        EXPECT_EQ(ReadMacroFile(path)->Block().EventCountByte(), ActionBlock::kMaxEvents) << int(count);
+
+        store.StoreMacro(0, overfull);
+        ASSERT_TRUE(store.SaveMacroStore());
+        store.LoadMacroStore();
+        EXPECT_EQ(store.Macro(0).Block().EventCountByte(), ActionBlock::kMaxEvents) << int(count);
+    }
+}
+
 TEST_F(MacroStoreTest, ExportNeedsASelectedNamedMacroWithEvents)
 {
     EXPECT_FALSE(session.CanExportWorkingRecord(1));

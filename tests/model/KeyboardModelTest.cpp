@@ -125,7 +125,7 @@ TEST_F(KeyboardModel, ConnectionReadsTheKeyboardInItsOrder)
         expected << QStringLiteral("read %1").arg(0x300 + chunk * 1024, 4, 16, QChar(u'0'));
     EXPECT_EQ(Exchange(), expected); // a factory keyboard needs no write
     EXPECT_TRUE(model().Keys().MatrixRead());
-    EXPECT_EQ(rig.host.keyRepeat.changes, QStringList({"delay 1 saved"})); // only what differs
+    EXPECT_TRUE(rig.host.keyRepeat.changes.isEmpty()) << "a connection reads: the desktop's repeat stays";
     EXPECT_EQ(model().SettingsImage(), model().GetProfileRecord(0, nullptr)->Settings());
 }
 
@@ -463,10 +463,9 @@ TEST_F(KeyboardModel, KeyRepeatIsSetOnlyWhenDifferentAndOnlyWhileUsable)
     model().SetRepeatSpeed(31);
     EXPECT_EQ(repeat.changes, QStringList({"delay 2"}));
 
-    model().CommitProfile(true); // saved to the desktop's settings
     repeat.delay = 0;
-    model().CommitProfile(true);
-    EXPECT_EQ(repeat.changes.last(), QStringLiteral("delay 2 saved"));
+    model().CommitProfile(true); // saved to the desktop's settings, which compare on their own
+    EXPECT_EQ(repeat.changes.mid(repeat.changes.size() - 2), QStringList({"delay 2 saved", "speed 31 saved"}));
 
     // Gone, the keyboard leaves the active profile's stored values behind, forced.
     repeat.delay = 0;
@@ -476,6 +475,26 @@ TEST_F(KeyboardModel, KeyRepeatIsSetOnlyWhenDifferentAndOnlyWhileUsable)
     rig.table.OnDeviceChange();
     ASSERT_FALSE(model().IsOpen());
     EXPECT_EQ(repeat.changes.mid(repeat.changes.size() - 2), QStringList({"delay 2", "speed 31"}));
+}
+
+// A connection, a read of the keyboard and a commit of other settings leave
+// the desktop's repeat alone until the user changes it or selects a profile.
+TEST_F(KeyboardModel, KeyRepeatFollowsTheProfileOnlyOnceChangedOrSelected)
+{
+    FakeKeyRepeat& repeat = rig.host.keyRepeat;
+    model().GetProfileRecord(0, nullptr)->SetRepeatDelay(3);
+    model().SaveProfiles(0);
+    Connect();
+    rig.keyboard.ChangeSetting(0, 4);
+    rig.Settle();
+    rig.host.FireTimers(kResyncTimer);
+    model().SetBrightness(2);
+    model().CommitProfile(true);
+    Replug(rig);
+    EXPECT_TRUE(repeat.changes.isEmpty()) << repeat.changes.join(u',').toStdString();
+
+    model().SelectProfile(0);
+    EXPECT_EQ(repeat.changes, QStringList({"delay 3"}));
 }
 
 TEST_F(KeyboardModel, UnsupportedFirmwareGetsNoCommandAndNoRepeat)
@@ -663,6 +682,31 @@ TEST_F(ModelFiles, AProfileImportedAsTheActiveOneWinsAtTheNextConnection)
     rig.keyboard.ChangeSetting(0, 4);
     Replug(rig);
     EXPECT_EQ(ReadProfileFile(Path(0))->Settings().Brightness(), 4);
+}
+
+// A profile whose macro key says 255 events (in its assignment and its key
+// block) is cut to the block's room when read: the keyboard never gets more.
+TEST_F(ModelFiles, AProfilesEventCountBeyondABlocksRoomNeverReachesTheKeyboard)
+{
+    constexpr int kKey = 2;
+    ProfileRecord overfull = ProfileRecord::Default(0);
+    AssignmentRecord macro = AssignmentRecord::Default();
+    macro.SetBlock(Block(8, 7, 1, {0x0004, 0x4004}));
+    macro.Bytes()[AssignmentRecord::kBlockOffset + 3] = 255;
+    overfull.SetAssignment(overfull.KeyMode(), kKey, macro);
+    overfull.Seal();
+    ASSERT_EQ(overfull.KeyBlocks().Block(overfull.KeyMode(), kKey).Block().EventCountByte(), 255);
+    const QString path = rig.host.folder.filePath(QStringLiteral("overfull.J460"));
+    ASSERT_TRUE(WriteProfileFile(path, overfull));
+
+    ASSERT_TRUE(model().TransferProfileFile(true, 0, path));
+    model().SaveProfiles(0);
+    Connect();
+    std::uint8_t count = 0;
+    const auto address = sim::KeyboardMemory::kActionAddress + KeyBlockImage::Offset(overfull.KeyMode(), kKey) + 3;
+    ASSERT_TRUE(rig.keyboard.Memory().Read(static_cast<std::uint16_t>(address), {&count, 1}));
+    EXPECT_EQ(count, ActionBlock::kMaxEvents);
+    EXPECT_EQ(model().GetKeyAssignment(kKey, -1)->Block().EventCountByte(), ActionBlock::kMaxEvents);
 }
 
 TEST_F(ModelFiles, ExportThenImportIsByteIdenticalAndOwnFilesAreNotForeign)

@@ -1,8 +1,10 @@
 #include "platform/hid/EmulatedHidController.h"
 #include "platform/hid/HidapiController.h"
+#include "common/WaitUntil.h"
 #include "sim/Keyboard.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +66,38 @@ TEST(HidController, InputOfADeviceCheckedInMeanwhileIsDropped)
     controller.CheckIn(vendor);
     QCoreApplication::processEvents();
     EXPECT_EQ(reports, 0);
+}
+
+// A keyboard another process has open (here another opening of its lock
+// file) is refused, naming the holder; once it is handed back, the refused
+// controller announces the device change again and takes it.
+TEST(HidController, AKeyboardOpenElsewhereIsRefusedUntilHandedBack)
+{
+    QTemporaryDir dir;
+    sim::Keyboard keyboard;
+    EmulatedHidController first(keyboard);
+    EmulatedHidController second(keyboard);
+    for (EmulatedHidController* controller : {&first, &second}) {
+        controller->SetLockPath(dir.filePath(QStringLiteral("keyboard.lock")));
+        controller->Enumerate();
+    }
+    const auto vendor = [](HidDevice& hid) { return hid.UsagePage() == 0xFF19; };
+    HidDevice* held = first.CheckOutByCallback(vendor);
+    ASSERT_NE(held, nullptr);
+    HidDevice* other = first.CheckOutByCallback([](HidDevice&) { return true; });
+    EXPECT_NE(other, nullptr) << "the keyboard's other interface shares the lock";
+
+    EXPECT_EQ(second.CheckOutByCallback(vendor), nullptr);
+    EXPECT_TRUE(second.BusyHolder().endsWith(QStringLiteral("(process %1)").arg(QCoreApplication::applicationPid())))
+        << second.BusyHolder().toStdString();
+
+    first.CheckIn(held);
+    first.CheckIn(other);
+    bool announced = false;
+    QObject::connect(&second, &HidController::DeviceChange, [&announced] { announced = true; });
+    ASSERT_TRUE(test::WaitUntil([&announced] { return announced; }, 5000));
+    EXPECT_NE(second.CheckOutByCallback(vendor), nullptr);
+    EXPECT_TRUE(second.BusyHolder().isEmpty());
 }
 
 } // namespace

@@ -72,8 +72,8 @@ const Command kCommands[] = {
     {"set", "WHAT VALUE", 2, 2, Reach::Keyboard, kCommitOption,
      "effect NAME|brightness 0..5|speed 0..5|colour NAME|mode 1..4", ChangeSetting},
     {"macro list", "", 0, 0, Reach::ReadsFiles, 0, "list the stored macros", ListMacros},
-    {"macro export", "NAME FILE", 2, 2, Reach::ReadsFiles, 0, "write a stored macro to a .macro file", ExportMacro,
-     1},
+    {"macro export", "NAME|N FILE", 2, 2, Reach::ReadsFiles, 0,
+     "write a stored macro (its name or number in the list) to a .macro file", ExportMacro, 1},
     {"macro import", "FILE", 1, 1, Reach::ChangesFiles, 0, "add the macro of a .macro file to the store",
      ImportMacro, 0},
     {"flash", "FILE.hex|--builtin", 0, 1, Reach::Firmware, kBuiltinOption | kYesOption,
@@ -252,10 +252,17 @@ std::optional<int> ThroughRunningProgram(Context& context, const Invocation& inv
 
 int RunInvocation(Context& context, const Invocation& invocation)
 {
+    // Held until the command ends: whatever runtime folder or session the
+    // program runs in, it holds the folder too. Inside the program it is the program's.
+    std::optional<platform::ExclusiveLock> settingsLock;
     if (!context.runningShell) {
-        // The stores make the settings folder but not its parents, which a new account may lack.
-        if (invocation.command->reach != Reach::ReadsFiles)
+        if (invocation.command->reach != Reach::ReadsFiles) {
+            // The stores make the settings folder but not its parents, which a new account may lack.
             QDir().mkpath(context.configFolder);
+            QString refusal;
+            if (!(settingsLock = LockSettingsFolder(context.configFolder, refusal)))
+                return Fail(context, refusal);
+        }
         RemoveStaleStagedFiles(context.configFolder, SettingsFileNames(), kStagedFileMinAge);
     }
     return invocation.command->run(context, invocation.operands);

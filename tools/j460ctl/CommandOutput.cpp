@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <unistd.h>
+
 namespace j460::cli {
 
 void Tell(Context& context, const QString& message)
@@ -65,6 +67,11 @@ void PrintJson(Context& context, const QJsonValue& value)
     const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(value.toObject());
     context.out << document.toJson(QJsonDocument::Indented);
     context.out.flush();
+}
+
+bool IsTerminal(int fd)
+{
+    return isatty(fd) == 1;
 }
 
 } // namespace j460::cli

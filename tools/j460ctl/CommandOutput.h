@@ -29,4 +29,7 @@ QStringList ProfileNumbers();
 
 void PrintJson(Context& context, const QJsonValue& value);
 
+// Whether the descriptor is a terminal, where a person reads what is said.
+bool IsTerminal(int fd);
+
 } // namespace j460::cli

@@ -63,6 +63,10 @@ namespace {
 TClassDevice5316* UsableKeyboard(Context& context, const HeadlessHost& host)
 {
     TClassDevice5316& keyboard = host.Keyboard();
+    if (!host.KeyboardReady() && !host.Hid().BusyHolder().isEmpty()) {
+        Fail(context, QStringLiteral("the keyboard is in use by %1").arg(host.Hid().BusyHolder()));
+        return nullptr;
+    }
     if (!host.KeyboardReady()) {
         Fail(context, QStringLiteral("no %1 keyboard found").arg(keyboard.GetDisplayName()));
         return nullptr;

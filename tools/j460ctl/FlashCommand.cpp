@@ -19,11 +19,6 @@ namespace {
 constexpr int kUpdateSuccessfulText = 230;
 constexpr int kBarWidth = 40;
 
-bool IsTerminal(int fd)
-{
-    return isatty(fd) == 1;
-}
-
 } // namespace
 
 TerminalUpdateWindow::TerminalUpdateWindow(Context& context, TextSource texts, QString file, bool barShown)

@@ -1,9 +1,14 @@
 #include "HeadlessHost.h"
 
+#include "CommandOutput.h"
+
 #include "device/Clock.h"
 #include "model/ClassDevice5316.h"
+#include "platform/hid/HidController.h"
 
 #include <QDeadlineTimer>
+
+#include <unistd.h>
 
 namespace j460 {
 namespace {
@@ -26,10 +31,18 @@ ShellSetup HeadlessSetup(const QString& configFolder, const QStringList& hidArgu
 
 } // namespace
 
+void TerminalModelView::KeyboardNotAnswering(TClassDevice& device)
+{
+    if (cli::IsTerminal(STDERR_FILENO))
+        tell_(QStringLiteral("the %1 keyboard is not answering; still trying").arg(device.GetDisplayName()));
+}
+
 HeadlessHost::HeadlessHost(const QString& configFolder, const QStringList& hidArguments,
                            std::function<void(const QString&)> tell)
-    : ownShell_(std::make_unique<ProgramShell>(HeadlessSetup(configFolder, hidArguments, tell))), shell_(*ownShell_)
+    : modelView_(std::make_unique<TerminalModelView>(tell)),
+      ownShell_(std::make_unique<ProgramShell>(HeadlessSetup(configFolder, hidArguments, tell))), shell_(*ownShell_)
 {
+    shell_.AttachViews(nullptr, modelView_.get());
     shell_.Macros().SetDamageNotice(std::move(tell));
     shell_.LoadLanguage();
     shell_.CreateDeviceTable();
@@ -41,7 +54,7 @@ void HeadlessHost::ConnectDevices()
         return;
     shell_.StartDevices();
     const QDeadlineTimer deadline(kKeyboardWaitMs);
-    while (!KeyboardReady() && !deadline.hasExpired())
+    while (!KeyboardReady() && Hid().BusyHolder().isEmpty() && !deadline.hasExpired())
         shell_.WaitClock().ProcessEventsFor(kWaitStepMs);
 }
 

@@ -11,6 +11,18 @@ namespace j460 {
 
 class TClassDevice5316;
 
+// What j460ctl shows of the keyboard model: on a terminal, that the keyboard
+// is not answering while its waits go on.
+class TerminalModelView final : public DeviceModelView
+{
+public:
+    explicit TerminalModelView(std::function<void(const QString&)> tell) : tell_(std::move(tell)) {}
+    void KeyboardNotAnswering(TClassDevice& device) override;
+
+private:
+    std::function<void(const QString&)> tell_;
+};
+
 // The program shell with no windows, as j460ctl runs it: the configured
 // language, the device table with its one keyboard on the HID backend the
 // arguments pick, the macro library and the firmware update state. The
@@ -39,7 +51,8 @@ public:
     platform::HidController& Hid() const { return shell_.Hid(); }
 
 private:
-    std::unique_ptr<ProgramShell> ownShell_; // none inside the running program
+    std::unique_ptr<TerminalModelView> modelView_; // outlives the shell, which reaches it
+    std::unique_ptr<ProgramShell> ownShell_;       // none inside the running program
     ProgramShell& shell_;
 };
 

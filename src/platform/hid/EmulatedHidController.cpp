@@ -1,5 +1,7 @@
 #include "platform/hid/EmulatedHidController.h"
 
+#include <QFile>
+
 namespace j460::platform {
 namespace {
 
@@ -7,9 +9,9 @@ class EmulatedHidDevice final : public HidDevice
 {
 public:
     EmulatedHidDevice(HidIdentity identity, CollectionCaps caps, HidEndpoint& endpoint, std::uint32_t deviceNumber,
-                      int interfaceIndex)
+                      int interfaceIndex, QString lockPath)
         : HidDevice(std::move(identity), std::move(caps)), endpoint_(endpoint), deviceNumber_(deviceNumber),
-          interfaceIndex_(interfaceIndex)
+          interfaceIndex_(interfaceIndex), lockPath_(std::move(lockPath))
     {
     }
 
@@ -32,11 +34,13 @@ protected:
     {
         return endpoint_.SetFeature(deviceNumber_, interfaceIndex_, report);
     }
+    QString LockPath() const override { return lockPath_; }
 
 private:
     HidEndpoint& endpoint_;
     std::uint32_t deviceNumber_;
     int interfaceIndex_;
+    QString lockPath_;
 };
 
 } // namespace
@@ -56,6 +60,14 @@ EmulatedHidController::EmulatedHidController(std::unique_ptr<HidEndpoint> endpoi
 EmulatedHidController::~EmulatedHidController()
 {
     endpoint_.SetListener(nullptr);
+}
+
+void EmulatedHidController::SetLockPath(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        qCWarning(lcHid) << "cannot make the emulated keyboard's lock file" << path;
+    lockPath_ = path;
 }
 
 void EmulatedHidController::Enumerate()
@@ -82,7 +94,7 @@ void EmulatedHidController::AddInterfaces(const HidEndpointState& state)
             HidIdentity identity{info.vendorId, info.productId, info.versionNumber, info.productName,
                                  QStringLiteral("emulator/%1/if%2").arg(state.deviceNumber).arg(index)};
             AddDevice(std::make_unique<EmulatedHidDevice>(std::move(identity), caps, endpoint_, state.deviceNumber,
-                                                          index));
+                                                          index, lockPath_));
         }
     }
 }

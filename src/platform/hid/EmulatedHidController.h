@@ -21,6 +21,10 @@ public:
     ~EmulatedHidController() override;
 
     void Enumerate() override;
+    // The file that stands for the emulated keyboard, made when missing:
+    // every process that opens the keyboard locks it. Set before the first
+    // Enumerate; none: the keyboard lives in this process only.
+    void SetLockPath(const QString& path);
 
 protected:
     bool OpenDevice(HidDevice& device) override;
@@ -33,6 +37,7 @@ private:
 
     std::unique_ptr<HidEndpoint> ownedEndpoint_;
     HidEndpoint& endpoint_;
+    QString lockPath_;
     std::uint32_t enumeratedNumber_ = 0; // the plug whose devices are listed, 0 for none
 };
 

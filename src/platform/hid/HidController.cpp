@@ -2,6 +2,8 @@
 
 #include "platform/hid/HidTrace.h"
 
+#include "platform/ExclusiveLock.h"
+
 #include <QMetaObject>
 
 #include <algorithm>
@@ -10,7 +12,16 @@ namespace j460::platform {
 
 Q_LOGGING_CATEGORY(lcHid, "j460.hid", QtWarningMsg)
 
-HidController::HidController(QObject* parent) : QObject(parent) {}
+namespace {
+constexpr int kBusyRetryMs = 1000;
+}
+
+HidController::HidController(QObject* parent) : QObject(parent)
+{
+    busyRetry_.setSingleShot(true);
+    busyRetry_.setInterval(kBusyRetryMs);
+    connect(&busyRetry_, &QTimer::timeout, this, &HidController::PostRescan);
+}
 
 HidController::~HidController() = default;
 
@@ -19,10 +30,16 @@ HidDevice* HidController::CheckOutByCallback(const Matcher& match)
     for (const auto& device : devices_) {
         if (!device->IsPluggedIn() || device->IsCheckedOut() || !match(*device))
             continue;
-        if (!OpenDevice(*device)) {
-            qCWarning(lcHid) << "cannot open" << device->Describe();
+        if (!LockForCheckOut(*device)) {
+            busyRetry_.start();
             continue;
         }
+        if (!OpenDevice(*device)) {
+            qCWarning(lcHid) << "cannot open" << device->Describe();
+            device->lock_.reset();
+            continue;
+        }
+        busyHolder_.clear();
         device->SetCheckedOut(true);
         HidTrace::DeviceEvent(HidTrace::Event::CheckOut, *device);
         return device.get();
@@ -36,6 +53,7 @@ void HidController::CheckIn(HidDevice*& device)
     if (!returned || !returned->IsCheckedOut())
         return;
     CloseDevice(*returned);
+    returned->lock_.reset();
     returned->SetCheckedOut(false);
     HidTrace::DeviceEvent(HidTrace::Event::CheckIn, *returned);
     if (!returned->IsPluggedIn())
@@ -56,6 +74,29 @@ HidDevice& HidController::AddDevice(std::unique_ptr<HidDevice> device)
     HidTrace::DeviceEvent(HidTrace::Event::Arrival, *device);
     devices_.push_back(std::move(device));
     return *devices_.back();
+}
+
+// The collections of one node share its lock: this process may have more
+// than one of them open, other processes none.
+bool HidController::LockForCheckOut(HidDevice& device)
+{
+    const QString path = device.LockPath();
+    for (const auto& other : devices_) {
+        if (other->lock_ && other->LockPath() == path) {
+            device.lock_ = other->lock_;
+            return true;
+        }
+    }
+    QString holder;
+    std::optional<ExclusiveLock> lock = ExclusiveLock::Take(path, holder);
+    if (!lock) {
+        qCDebug(lcHid).noquote() << device.Describe() << "is in use by" << holder;
+        if (std::exchange(busyHolder_, holder) != holder)
+            emit DeviceBusy(holder);
+        return false;
+    }
+    device.lock_ = std::make_shared<ExclusiveLock>(std::move(*lock));
+    return true;
 }
 
 void HidController::MarkUnplugged(HidDevice& device)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -34,7 +35,13 @@ public:
 
     // Checks out the first plugged-in device, not checked out yet, that
     // match accepts; nullptr when there is none or it cannot be opened.
+    // A device another process has open is refused: BusyHolder names that
+    // process, and the device change is announced again every second until
+    // a check-out no longer finds it busy.
     HidDevice* CheckOutByCallback(const Matcher& match);
+    // Who holds the device a check-out found busy ("j460ctl (process
+    // 4242)"); empty again once a check-out takes a device.
+    const QString& BusyHolder() const { return busyHolder_; }
     // Hands the device back and clears the reference; an unplugged device is
     // freed here.
     void CheckIn(HidDevice*& device);
@@ -46,6 +53,9 @@ signals:
     void DeviceChange();
     // data holds the bytes after the report id; its size is their count.
     void DeviceData(j460::platform::HidDevice* device, quint8 reportId, const QByteArray& data);
+    // A check-out found a device another process holds, named as BusyHolder
+    // names it; once for each new holder.
+    void DeviceBusy(const QString& holder);
 
 protected:
     // Opens the device for transfers and starts its input reports.
@@ -70,9 +80,12 @@ protected:
 private:
     void DeliverInputReport(std::uint64_t deviceSerial, const QByteArray& report);
     void Remove(HidDevice& device);
+    bool LockForCheckOut(HidDevice& device);
 
     std::vector<std::unique_ptr<HidDevice>> devices_;
     bool rescanPosted_ = false;
+    QString busyHolder_;
+    QTimer busyRetry_; // runs only while a device is busy
     std::uint64_t lastSerial_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/hid/SimulatorWire.h"
 #include "platform/hid/SocketHidEndpoint.h"
 
+#include <QDir>
 #include <QStringList>
 
 namespace j460::platform {
@@ -16,7 +17,11 @@ std::unique_ptr<HidController> CreateHidController(const QStringList& arguments,
     if (socket.isEmpty())
         return std::make_unique<HidapiController>(parent);
     qCInfo(lcHid) << "simulated keyboard at" << socket;
-    return std::make_unique<EmulatedHidController>(std::make_unique<SocketHidEndpoint>(socket), parent);
+    auto controller = std::make_unique<EmulatedHidController>(std::make_unique<SocketHidEndpoint>(socket), parent);
+    // A socket file cannot be opened to lock it: a file beside it stands for the keyboard.
+    const QString socketPath = QDir::isAbsolutePath(socket) ? socket : QDir(QDir::tempPath()).filePath(socket);
+    controller->SetLockPath(socketPath + QStringLiteral(".lock"));
+    return controller;
 }
 
 } // namespace j460::platform

@@ -2,6 +2,8 @@
 
 #include "platform/hid/HidTrace.h"
 
+#include "platform/ExclusiveLock.h"
+
 #include <algorithm>
 
 namespace j460::platform {

@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 
 namespace j460::platform {
+
+class ExclusiveLock;
 
 // Who a HID device says it is.
 struct HidIdentity
@@ -78,6 +81,9 @@ protected:
     virtual TransferOutcome DoWrite(std::span<const std::uint8_t> report) = 0;
     virtual TransferOutcome DoGetFeature(std::span<std::uint8_t> buffer) = 0;
     virtual TransferOutcome DoSetFeature(std::span<const std::uint8_t> report) = 0;
+    // The file every process locks while it has the device open, so that
+    // one writer at a time talks to it; none: no other process can reach it.
+    virtual QString LockPath() const { return {}; }
 
 private:
     friend class HidController;
@@ -92,6 +98,7 @@ private:
     bool pluggedIn_ = true;
     bool checkedOut_ = false;
     std::uint64_t serial_ = 0; // unique within the controller, never reused
+    std::shared_ptr<ExclusiveLock> lock_; // held while checked out, shared by the collections of one node
 };
 
 } // namespace j460::platform

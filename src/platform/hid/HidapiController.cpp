@@ -184,6 +184,7 @@ protected:
     {
         return Outcome(hid_send_feature_report(Handle(), report.data(), report.size()));
     }
+    QString LockPath() const override { return QFile::decodeName(path_); }
 
 private:
     hid_device* Handle() const { return node_ ? node_->Handle() : nullptr; }
