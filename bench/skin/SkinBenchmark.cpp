@@ -1,6 +1,8 @@
-// Load time of a large skin, the cost of one hover change over it, and one
-// frame of the keyboard picture's live key colours.
+// Load time of a large skin, of reading every key of a large INI section,
+// the cost of one hover change over a skin, and one frame of the keyboard
+// picture's live key colours.
 #include "skin/Skin.h"
+#include "support/IniFile.h"
 
 #include <QApplication>
 #include <QColor>
@@ -76,6 +78,22 @@ void BM_LoadLargeSkin(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LoadLargeSkin)->Unit(benchmark::kMillisecond);
+
+// A file read and each of its 400 keys looked up by name.
+void BM_ReadEveryKeyOfALargeSection(benchmark::State& state)
+{
+    constexpr int kKeys = 400;
+    QByteArray text = "[BUTTONPOS]\n";
+    for (int i = 0; i < kKeys; ++i)
+        text += "key" + QByteArray::number(i) + "=Button, 1,2,3,4\n";
+    const QString section = QStringLiteral("BUTTONPOS");
+    for (auto _ : state) {
+        const IniFile ini = IniFile::FromBytes(text);
+        for (int i = 0; i < kKeys; ++i)
+            benchmark::DoNotOptimize(ini.ReadString(section, QStringLiteral("key%1").arg(i), QString()));
+    }
+}
+BENCHMARK(BM_ReadEveryKeyOfALargeSection)->Unit(benchmark::kMicrosecond);
 
 void BM_PlaceWithMask(benchmark::State& state)
 {

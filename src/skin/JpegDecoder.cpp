@@ -1,6 +1,4 @@
 #include "skin/SkinBitmap.h"
-#include "skin/SkinLog.h"
-#include "support/FileIo.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -70,16 +68,11 @@ bool DecodeInto(const QByteArray& bytes, QImage* image)
 
 } // namespace
 
-QImage DecodeJpegFile(const QString& path)
+QImage DecodeJpeg(const QByteArray& file)
 {
-    const std::optional<QByteArray> bytes = ReadFileUpTo(path, kLargestPictureFile);
-    if (!bytes || bytes->isEmpty())
-        return {};
     QImage image;
-    if (!DecodeInto(*bytes, &image)) {
-        qCDebug(lcSkin) << "not a readable JPEG:" << path;
+    if (file.isEmpty() || !DecodeInto(file, &image))
         return {};
-    }
     return image;
 }
 

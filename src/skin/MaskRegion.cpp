@@ -27,12 +27,8 @@ struct MaskFormat
     bool sixBitGreen = false;
 };
 
-std::optional<MaskFormat> ReadMaskFormat(const QString& path)
+std::optional<MaskFormat> MaskFormatOf(QByteArrayView head)
 {
-    QFile file(path);
-    if (!OpenRegularFile(file))
-        return std::nullopt;
-    const QByteArray head = file.read(kGreenMaskOffset + 4);
     if (head.size() < kCompressionOffset + 4 || !head.startsWith("BM"))
         return std::nullopt;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
@@ -42,6 +38,14 @@ std::optional<MaskFormat> ReadMaskFormat(const QString& path)
                       && head.size() >= kGreenMaskOffset + 4
                       && ReadLe32(bytes + kGreenMaskOffset) == kGreenMask565;
     return format;
+}
+
+std::optional<MaskFormat> ReadMaskFormat(const QString& path)
+{
+    QFile file(path);
+    if (!OpenRegularFile(file))
+        return std::nullopt;
+    return MaskFormatOf(file.read(kGreenMaskOffset + 4));
 }
 
 bool IsMaskDepth(int bitsPerPixel)
@@ -129,25 +133,44 @@ QRegion KeyedOutRegion(const QImage& picture, ColorRef keyColour)
     return RegionOfRuns(RunsBesideKey(ReadableRows(picture), picture.height(), picture.width(), keyColour));
 }
 
-std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
+namespace {
+
+// The region of a mask of that format; readRows gives a 24-bit mask's rows,
+// readImage any other depth's picture.
+template <typename ReadRows, typename ReadImage>
+std::optional<QRegion> MaskRegionOf(const std::optional<MaskFormat>& format, ColorRef keyColour, ReadRows readRows,
+                                    ReadImage readImage)
 {
-    const std::optional<MaskFormat> format = ReadMaskFormat(path);
     if (!format || !IsMaskDepth(format->bitsPerPixel)) {
-        qCDebug(lcSkin) << "mask not taken:" << path;
+        qCDebug(lcSkin) << "mask not taken: no BMP of a mask's depth";
         return std::nullopt;
     }
     // The walk closes an open run at the last column, which itself never counts.
     if (format->bitsPerPixel == 24) {
         // Compared as the file holds them, without converting a pixel.
-        const PictureRows rows = ReadSkinPicture(path);
+        const PictureRows rows = readRows();
         if (rows.IsNull())
             return std::nullopt;
         return RegionOfRuns(RunsBesideKey(rows, rows.Size().height(), rows.Size().width() - 1, keyColour));
     }
-    const QImage mask = LoadBmpFile(path);
+    const QImage mask = readImage();
     if (mask.isNull())
         return std::nullopt;
     return RegionOfRuns(MaskRuns(mask, format->bitsPerPixel, format->sixBitGreen, keyColour, mask.width() - 1));
+}
+
+} // namespace
+
+std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
+{
+    return MaskRegionOf(ReadMaskFormat(path), keyColour, [&path] { return ReadSkinPicture(path); },
+                        [&path] { return LoadBmpFile(path); });
+}
+
+std::optional<QRegion> BuildMaskRegion(const QByteArray& file, ColorRef keyColour)
+{
+    return MaskRegionOf(MaskFormatOf(file), keyColour, [&file] { return DecodeSkinPicture(file, false); },
+                        [&file] { return DecodeBmp(file); });
 }
 
 } // namespace j460

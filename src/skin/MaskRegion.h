@@ -2,6 +2,7 @@
 
 #include "skin/SkinRect.h"
 
+#include <QByteArray>
 #include <QRegion>
 #include <QString>
 
@@ -17,6 +18,8 @@ namespace j460 {
 // one-pixel-high rectangles. The picture's last column never belongs to it.
 // Nothing when the file cannot be read or has another depth.
 std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour);
+// The same from a mask file's bytes.
+std::optional<QRegion> BuildMaskRegion(const QByteArray& file, ColorRef keyColour);
 
 // Runs of pixels that differ from the key colour, row by row, over the first
 // `columns` columns of the picture. Pixels are compared as precisely as the

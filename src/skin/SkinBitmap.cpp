@@ -71,17 +71,11 @@ std::optional<PictureRows> PlainBmpRows(const QByteArray& file)
     return PictureRows(file, QSize(width, static_cast<int>(rows)), first, height < 0 ? stride : -stride);
 }
 
-PictureRows ReadBmpRows(const QString& path)
+PictureRows BmpRows(const QByteArray& file)
 {
-    const std::optional<QByteArray> bytes = ReadFileUpTo(path, kLargestPictureFile);
-    if (!bytes)
-        return {};
-    if (std::optional<PictureRows> rows = PlainBmpRows(*bytes))
+    if (std::optional<PictureRows> rows = PlainBmpRows(file))
         return *std::move(rows);
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return PictureRows(ReadBmpImage(&buffer, path));
+    return PictureRows(DecodeBmp(file));
 }
 
 } // namespace
@@ -132,11 +126,26 @@ QImage LoadBmpFile(const QString& path)
     return ReadBmpImage(&file, path);
 }
 
+QImage DecodeBmp(const QByteArray& file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadBmpImage(&buffer, QStringLiteral("(bytes)"));
+}
+
+PictureRows DecodeSkinPicture(const QByteArray& file, bool jpeg)
+{
+    return jpeg ? PictureRows(DecodeJpeg(file)) : BmpRows(file);
+}
+
 PictureRows ReadSkinPictureFile(const QString& path)
 {
-    if (path.isEmpty())
-        return {};
-    return IsJpegFileName(path) ? PictureRows(DecodeJpegFile(path)) : ReadBmpRows(path);
+    const std::optional<QByteArray> bytes = path.isEmpty() ? std::nullopt : ReadFileUpTo(path, kLargestPictureFile);
+    PictureRows rows = bytes ? DecodeSkinPicture(*bytes, IsJpegFileName(path)) : PictureRows();
+    if (rows.IsNull() && !path.isEmpty())
+        qCDebug(lcSkin) << "no readable picture:" << path;
+    return rows;
 }
 
 PictureRows ReadSkinPicture(const QString& path, int maxWidth, int maxHeight)

@@ -10,11 +10,12 @@ namespace j460 {
 // Every skin picture is kept as 24-bit rows in blue, green, red byte order.
 inline constexpr QImage::Format kSkinImageFormat = QImage::Format_BGR888;
 
-// Skins are drawn for screens; no picture of one comes near these. A file
-// that claims more is refused before its pixels are allocated (a few bytes
-// of header can claim gigabytes).
-inline constexpr int kLargestPictureSide = 16384;
-inline constexpr qint64 kLargestPicturePixels = qint64{8192} * 8192;
+// Skins are drawn for screens: the largest window's pictures are 1080 x 740,
+// and none can use more than a 4K screen, with a margin. A file that claims
+// more is refused before its pixels are allocated or decoded (a few hundred
+// bytes of JPEG can claim 64 megapixels and seconds of decoding).
+inline constexpr int kLargestPictureSide = 4096;
+inline constexpr qint64 kLargestPicturePixels = qint64{4096} * 2304;
 inline constexpr qint64 kLargestPictureFile = 256 * 1024 * 1024;
 bool IsAllowedPictureSize(qint64 width, qint64 height);
 
@@ -52,15 +53,19 @@ private:
 PictureRows ReadSkinPicture(const QString& path, int maxWidth = 0, int maxHeight = 0);
 // The file's picture as read from the disk, uncropped.
 PictureRows ReadSkinPictureFile(const QString& path);
+// The same from the file's bytes: a JPEG or a BMP file's.
+PictureRows DecodeSkinPicture(const QByteArray& file, bool jpeg);
 
 // ReadSkinPicture as an image of its own.
 QImage LoadSkinBitmap(const QString& path, int maxWidth = 0, int maxHeight = 0);
 
-// Decodes a JPEG file favouring speed (fast integer DCT, plain upsampling).
-QImage DecodeJpegFile(const QString& path);
+// Decodes a JPEG file's bytes favouring speed (fast integer DCT, plain upsampling).
+QImage DecodeJpeg(const QByteArray& file);
 
-// Reads a BMP file of an allowed size as it stands (its depth kept); a null image otherwise.
+// Reads a BMP file (or its bytes) of an allowed size as it stands (its depth
+// kept); a null image otherwise.
 QImage LoadBmpFile(const QString& path);
+QImage DecodeBmp(const QByteArray& file);
 
 bool IsJpegFileName(const QString& path);
 

@@ -56,6 +56,12 @@ bool SameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The form under which names are indexed: equal for names SameName matches.
+QString Folded(const QString& name)
+{
+    return name.toCaseFolded();
+}
+
 } // namespace
 
 IniFile IniFile::Load(const QString& path)
@@ -76,6 +82,8 @@ IniFile IniFile::FromBytes(QByteArrayView bytes)
     ini.hasBom_ = bytes.startsWith("\xEF\xBB\xBF");
     if (ini.hasBom_)
         bytes = bytes.sliced(3);
+    int crlfLines = 0;
+    int lfLines = 0;
     while (!bytes.isEmpty()) {
         const qsizetype newline = bytes.indexOf('\n');
         Line line;
@@ -85,46 +93,58 @@ IniFile IniFile::FromBytes(QByteArrayView bytes)
             if (line.content.endsWith('\r')) {
                 line.content.chop(1);
                 line.end = "\r\n";
-                ini.lineEnd_ = line.end;
             }
+            ++(line.end.size() == 2 ? crlfLines : lfLines);
         }
         line.text = QString::fromUtf8(line.content);
         ini.lines_.push_back(std::move(line));
         bytes = newline < 0 ? QByteArrayView() : bytes.sliced(newline + 1);
     }
+    // The file's own ending, where it mixes them the one most of its lines have.
+    ini.lineEnd_ = crlfLines > lfLines ? "\r\n" : "\n";
+    ini.BuildIndex();
     return ini;
 }
 
-std::optional<IniFile::Span> IniFile::FindSection(const QString& section) const
+void IniFile::BuildIndex()
 {
+    sections_.clear();
+    SectionIndex* open = nullptr; // the indexed section the lines belong to; none in a repeated one
+    const auto close = [&open](int end) {
+        if (open)
+            open->span.end = end;
+    };
     for (int i = 0; i < Count(lines_); ++i) {
-        const auto name = SectionName(lines_[i].text);
-        if (!name || !SameName(*name, section))
+        if (const auto name = SectionName(lines_[i].text)) {
+            close(i);
+            const auto [entry, added] = sections_.try_emplace(Folded(*name), SectionIndex{{i, i + 1}, {}});
+            open = added ? &entry->second : nullptr;
             continue;
-        Span span{i, i + 1};
-        while (span.end < Count(lines_) && !SectionName(lines_[span.end].text))
-            ++span.end;
-        return span;
+        }
+        const auto pair = open ? SplitKeyValue(lines_[i].text) : std::nullopt;
+        if (pair && !open->keyLines.contains(Folded(pair->key)))
+            open->keyLines.insert(Folded(pair->key), i);
     }
-    return std::nullopt;
+    close(Count(lines_));
 }
 
-int IniFile::FindKeyLine(const Span& span, const QString& key) const
+const IniFile::SectionIndex* IniFile::FindSection(const QString& section) const
 {
-    for (int i = span.header + 1; i < span.end; ++i) {
-        const auto pair = SplitKeyValue(lines_[i].text);
-        if (pair && SameName(pair->key, key))
-            return i;
-    }
-    return -1;
+    const auto found = sections_.find(Folded(section));
+    return found == sections_.end() ? nullptr : &found->second;
+}
+
+int IniFile::FindKeyLine(const SectionIndex& section, const QString& key) const
+{
+    return section.keyLines.value(Folded(key), -1);
 }
 
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const
 {
-    const auto span = FindSection(section);
-    if (!span)
+    const SectionIndex* found = FindSection(section);
+    if (!found)
         return std::nullopt;
-    const int line = FindKeyLine(*span, key);
+    const int line = FindKeyLine(*found, key);
     if (line < 0)
         return std::nullopt;
     return SplitKeyValue(lines_[line].text)->value;
@@ -169,10 +189,10 @@ QStringList IniFile::Keys(const QString& section) const
 std::vector<IniFile::Entry> IniFile::Entries(const QString& section) const
 {
     std::vector<Entry> entries;
-    const auto span = FindSection(section);
-    if (!span)
+    const SectionIndex* found = FindSection(section);
+    if (!found)
         return entries;
-    for (int i = span->header + 1; i < span->end; ++i) {
+    for (int i = found->span.header + 1; i < found->span.end; ++i) {
         if (const auto pair = SplitKeyValue(lines_[i].text))
             entries.emplace_back(pair->key, pair->value);
     }
@@ -182,32 +202,35 @@ std::vector<IniFile::Entry> IniFile::Entries(const QString& section) const
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     const QString line = key + u'=' + value;
-    const auto span = FindSection(section);
-    if (!span) {
+    const SectionIndex* found = FindSection(section);
+    if (!found) {
         if (!lines_.empty() && !lines_.back().text.trimmed().isEmpty())
             InsertLine(Count(lines_), QString());
         InsertLine(Count(lines_), u'[' + section + u']');
         InsertLine(Count(lines_), line);
+        BuildIndex();
         return;
     }
-    const int existing = FindKeyLine(*span, key);
+    const int existing = FindKeyLine(*found, key);
     if (existing >= 0) {
-        lines_[existing].SetText(line);
+        lines_[existing].SetText(line); // the same key: the index still holds
         return;
     }
     // After the section's last non-blank line, so blank separators stay below.
-    int insertAt = span->end;
-    while (insertAt > span->header + 1 && lines_[insertAt - 1].text.trimmed().isEmpty())
+    int insertAt = found->span.end;
+    while (insertAt > found->span.header + 1 && lines_[insertAt - 1].text.trimmed().isEmpty())
         --insertAt;
     InsertLine(insertAt, line);
+    BuildIndex();
 }
 
 void IniFile::InsertLine(int at, const QString& text)
 {
     Line line{{}, lineEnd_, {}};
     line.SetText(text);
-    // A new last line takes over the file's ending (none when the file had no final newline).
-    if (at == Count(lines_) && !lines_.empty())
+    // Behind an unterminated last line, the new last line stays unterminated
+    // as the file was; every line that has an ending keeps its own.
+    if (at == Count(lines_) && !lines_.empty() && lines_.back().end.isEmpty())
         std::swap(line.end, lines_.back().end);
     lines_.insert(lines_.begin() + at, std::move(line));
 }

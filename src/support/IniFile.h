@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -14,7 +16,10 @@ namespace j460 {
 // A Windows-style INI file: sections and keys matched ignoring case, the
 // first match wins, values trimmed and stripped of one pair of surrounding
 // quotes, ';' comment lines. Writing a key keeps every other line byte for
-// byte, whatever its encoding and line ending; the lines written are UTF-8.
+// byte, whatever its encoding and line ending; the lines written are UTF-8
+// and end as most of the file's lines do. Sections and keys are indexed
+// once when the file is read (and again after a write), so a lookup does
+// not scan the file.
 class IniFile
 {
 public:
@@ -69,11 +74,21 @@ private:
         int end = 0;     // one past the section's last line
     };
 
-    std::optional<Span> FindSection(const QString& section) const;
-    int FindKeyLine(const Span& span, const QString& key) const;
+    // The first section of a name, and the first line of each key in it,
+    // under their case-folded names.
+    struct SectionIndex
+    {
+        Span span;
+        QHash<QString, int> keyLines;
+    };
+
+    void BuildIndex();
+    const SectionIndex* FindSection(const QString& section) const;
+    int FindKeyLine(const SectionIndex& section, const QString& key) const;
     void InsertLine(int at, const QString& text);
 
     std::vector<Line> lines_;
+    std::map<QString, SectionIndex> sections_;
     QByteArray lineEnd_ = "\n";
     bool hasBom_ = false;
 };

@@ -2,14 +2,32 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdlib>
 
 namespace j460::fuzz {
+namespace {
+
+// Saves sync what they write, thousands of times a second here: on a
+// memory file system that costs nothing.
+void KeepTemporaryFilesInMemory()
+{
+    static const bool kept = [] {
+        const QFileInfo memory(QStringLiteral("/dev/shm"));
+        if (memory.isDir() && memory.isWritable())
+            qputenv("TMPDIR", "/dev/shm");
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
+
+} // namespace
 
 void EnsureApplication()
 {
+    KeepTemporaryFilesInMemory();
     if (QCoreApplication::instance())
         return;
     static int argc = 1;
@@ -20,6 +38,7 @@ void EnsureApplication()
 
 QString ScratchFolder()
 {
+    KeepTemporaryFilesInMemory();
     static const QTemporaryDir folder;
     return folder.path() + u'/';
 }

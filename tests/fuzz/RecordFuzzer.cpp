@@ -1,7 +1,8 @@
 // The program's record files as an import or the config folder brings them,
 // their checksums made right so that the parsing behind them is reached. The
 // first byte picks the file: a profile (".J460"), the macro store
-// ("macro.kol") or one macro (".macro").
+// ("macro.kol") or one macro (".macro"). Records are parsed from memory; the
+// profile import and the store, which take files by name, use memory files.
 #include "FuzzSupport.h"
 
 #include "device/KeyboardRig.h"
@@ -38,9 +39,8 @@ QByteArray Sealed(const QByteArray& bytes, qsizetype size, std::uint16_t checksu
 
 void ImportProfile(const QByteArray& bytes)
 {
-    const QString path = fuzz::ScratchFile(QStringLiteral("import.J460"),
-                                           Sealed(bytes, ProfileRecord::kSize, kProfileChecksumStart));
-    const std::optional<ProfileRecord> record = ReadProfileFile(path);
+    const QByteArray file = Sealed(bytes, ProfileRecord::kSize, kProfileChecksumStart);
+    const std::optional<ProfileRecord> record = ProfileFromFileBytes(file);
     if (!record)
         std::abort(); // sealed, it must be taken
     for (int mode = 0; mode < 4; ++mode) {
@@ -50,6 +50,8 @@ void ImportProfile(const QByteArray& bytes)
             record->Text(mode, key);
         }
     }
+    // The import itself takes a file by name.
+    const QString path = fuzz::ScratchFile(QStringLiteral("import.J460"), file);
     TClassDevice& device = Rig().Device();
     if (device.TransferProfileFile(true, 1, path))
         AdoptImportedMacros(device, Rig().host.Macros(), 1);
@@ -72,9 +74,8 @@ void LoadMacroStore(const QByteArray& bytes)
 
 void ImportMacroFile(const QByteArray& bytes)
 {
-    const QString path = fuzz::ScratchFile(QStringLiteral("import.macro"),
-                                           Sealed(bytes, AssignmentRecord::kSize + 2, kMacroFileChecksumStart));
-    std::optional<AssignmentRecord> record = ReadMacroFile(path);
+    std::optional<AssignmentRecord> record =
+        MacroFromFileBytes(Sealed(bytes, AssignmentRecord::kSize + 2, kMacroFileChecksumStart));
     if (!record)
         std::abort();
     Describe(*record);

@@ -242,6 +242,8 @@ TEST(SkinLoad, PicturesClaimingMoreThanAnyScreenAreRefused)
     };
     EXPECT_EQ(LoadSkinBitmap(writeJpeg("fits.jpg", 4000, 8)).size(), QSize(4000, 8));
     EXPECT_TRUE(LoadSkinBitmap(writeJpeg("huge.jpg", 64272, 16140)).isNull());
+    EXPECT_TRUE(LoadSkinBitmap(writeJpeg("beyond-screens.jpg", 8192, 8192)).isNull()) << "64 megapixels";
+    EXPECT_TRUE(LoadSkinBitmap(writeJpeg("beyond-4k.jpg", 4096, 4096)).isNull());
     EXPECT_TRUE(LoadSkinBitmap(writeJpeg("wide.jpg", kLargestPictureSide + 1, 8)).isNull());
 
     ASSERT_TRUE(WriteBmp(folder.File("fits.bmp"), SolidImage(kLargestPictureSide, 2, kNormalColour), 24));

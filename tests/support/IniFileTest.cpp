@@ -98,6 +98,41 @@ TEST(IniFile, WritingKeepsEveryOtherLineAndTheLineEnds)
     EXPECT_EQ(ini.Text(), expected);
 }
 
+// Lines written end as most of the file's lines do; a line that has an
+// ending keeps its own, and a file without a final newline stays without.
+TEST(IniFile, WrittenLinesKeepTheFilesOwnLineEnding)
+{
+    struct Case { const char* before; const char* after; };
+    const Case cases[] = {
+        {"[A]\nx=1\n", "[A]\nx=1\n\n[B]\nk=v\n"},
+        {"[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
+        {"[A]\r\nx=1\r\ny=2\n", "[A]\r\nx=1\r\ny=2\n\r\n[B]\r\nk=v\r\n"},
+        {"[A]\nx=1\r\ny=2\n", "[A]\nx=1\r\ny=2\n\n[B]\nk=v\n"},
+        {"[A]\r\nx=1", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v"},
+    };
+    for (const Case& c : cases) {
+        IniFile ini = IniFile::FromBytes(c.before);
+        ini.WriteString(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("v"));
+        EXPECT_EQ(ini.Bytes(), QByteArray(c.after)) << c.before;
+    }
+}
+
+// The index built at reading follows every write: keys added to a section,
+// a new section, a section that appears twice.
+TEST(IniFile, LookupsFollowWrites)
+{
+    IniFile ini = IniFile::FromText(QStringLiteral("[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n"));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("New"), QStringLiteral("4"));
+    ini.WriteString(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("5"));
+    ini.WriteString(QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("6"));
+    struct Case { const char* section; const char* key; const char* value; };
+    const Case cases[] = {{"A", "x", "1"}, {"A", "new", "4"}, {"b", "y", "6"}, {"C", "W", "5"}, {"A", "z", "?"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadString(QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("?")),
+                  QLatin1String(c.value)) << c.section << "/" << c.key;
+    EXPECT_EQ(ini.Text(), QStringLiteral("[A]\nx=1\nNew=4\n[B]\nY=6\n[a]\nz=3\n\n[C]\nw=5\n"));
+}
+
 TEST(IniFile, WritesAFileThatDidNotExistAndReadsItBack)
 {
     QTemporaryDir dir;
