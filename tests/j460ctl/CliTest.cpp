@@ -155,6 +155,27 @@ TEST_F(CliTest, MacroFilesGoInAndOutOfTheStore)
     EXPECT_FALSE(QFile::exists(Path("run.macro")));
 }
 
+// A name the terminal cannot give back (a lone surrogate, listed as U+FFFD)
+// is reached by the macro's number in the list; a macro's name wins over a number.
+TEST_F(CliTest, MacrosAreExportedByNumberAsWellAsByName)
+{
+    const QString lone = QString(QChar(0xD800)) + QStringLiteral("x");
+    for (const QString& name : {lone, QStringLiteral("3"), QStringLiteral("Jump")}) {
+        ASSERT_TRUE(WriteMacroFile(Path("in.macro"), MacroNamed(name)));
+        ASSERT_EQ(Ctl({"macro", "import", Path("in.macro")}).status, kSuccess);
+    }
+    struct Case { const char* operand; QString exported; };
+    const Case cases[] = {{"1", lone}, {"2", QStringLiteral("3")}, {"3", QStringLiteral("3")}, {"Jump", QStringLiteral("Jump")},
+                          {"0", QString()}, {"4", QString()}};
+    for (const Case& c : cases) {
+        QFile::remove(Path("out.macro"));
+        const Outcome outcome = Ctl({"macro", "export", c.operand, Path("out.macro")});
+        EXPECT_EQ(outcome.status, c.exported.isNull() ? kFailure : kSuccess) << c.operand;
+        if (!c.exported.isNull())
+            EXPECT_EQ(ReadMacroFile(Path("out.macro"))->Name(), c.exported) << c.operand;
+    }
+}
+
 // A new account has no configuration home yet: the first change makes it.
 TEST_F(CliTest, AChangeMakesTheSettingsFolderWithItsParents)
 {

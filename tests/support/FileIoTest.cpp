@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace j460;
 
@@ -46,13 +51,28 @@ TEST(FileIo, RefusesWhatIsNotARegularFileWithoutBlocking)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("fifo.hex"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    // A FIFO blocks the open until a writer comes; a device never ends or reports size 0.
-    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), QStringLiteral("/dev/null"), dir.path()}) {
+    const QString socket = dir.filePath(QStringLiteral("socket.hex"));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, QFile::encodeName(socket).constData(), sizeof(address.sun_path) - 1);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    // A FIFO blocks the open until a writer comes; a device never ends or
+    // reports size 0. Devices only where they are devices: a build machine's
+    // /dev may hold plain files.
+    QStringList paths{fifo, socket, dir.path()};
+    for (const char* device : {"/dev/zero", "/dev/null"}) {
+        struct stat status {};
+        if (::stat(device, &status) == 0 && S_ISCHR(status.st_mode))
+            paths << QLatin1String(device);
+    }
+    for (const QString& path : paths) {
         EXPECT_FALSE(ReadFileUpTo(path, 1 << 20)) << path.toStdString();
         EXPECT_FALSE(ReadExactFile(path, 0)) << path.toStdString();
         QFile file(path);
         EXPECT_FALSE(OpenRegularFile(file)) << path.toStdString();
     }
+    ::close(listener);
 }
 
 TEST(FileIo, ReadsFilesUpToTheLimit)

@@ -65,6 +65,17 @@ void PrintMacros(Context& context, const MacroStore& store)
         PrintJson(context, list);
 }
 
+// A stored macro by its name or, when no macro has that name, by its number
+// in the list: a name the terminal cannot reproduce is still reachable.
+int FindMacro(const MacroStore& store, const QString& nameOrNumber)
+{
+    const int named = store.FindMacroByName(nameOrNumber);
+    if (named >= 0)
+        return named;
+    const std::optional<int> number = NumberIn(nameOrNumber, 1, store.Count());
+    return number ? *number - 1 : -1;
+}
+
 } // namespace
 
 QString AbsolutePath(const QString& path)
@@ -86,9 +97,9 @@ int ExportMacro(Context& context, const QStringList& operands)
     MacroStore store(context.configFolder);
     if (!LoadIntactStore(context, store))
         return kFailure;
-    const int index = store.FindMacroByName(operands[0]);
+    const int index = FindMacro(store, operands[0]);
     if (index < 0)
-        return Fail(context, QStringLiteral("no stored macro is named \"%1\"").arg(operands[0]));
+        return Fail(context, QStringLiteral("no stored macro is named or numbered \"%1\"").arg(operands[0]));
     if (!WriteMacroFile(operands[1], store.Macro(index)))
         return Fail(context, QStringLiteral("cannot write %1").arg(operands[1]));
     return kSuccess;
