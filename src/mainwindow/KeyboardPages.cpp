@@ -137,7 +137,8 @@ QString KeyboardPages::KeyAccessibleName(const TSkinButton& control) const
     QString legend = remapIndex >= 0 ? UsageCaption(factory.Entry(0, remapIndex), text) : QString();
     if (legend.isEmpty())
         legend = control.name.mid(control.name.indexOf(u'_') + 1).replace(u'_', u' ');
-    const QString does = AssignmentKeyCaption(device_, key, text).text;
+    // What the key does, in the words of its hover hint; nothing for a key the user left alone.
+    const QString does = AssignmentKeyCaption(device_, key, text).text.isEmpty() ? QString() : KeyHint(key);
     return does.isEmpty() ? legend : legend + QStringLiteral(", ") + does;
 }
 

@@ -820,6 +820,19 @@ TEST_F(KeyboardPagesTest, KeysOfTheKeyboardPictureAreItemsNamedByLegendAndWhatTh
     EXPECT_TRUE(Lists(AccessibleChildren(picture), QAccessible::ListItem, QStringLiteral("G2, Copy")));
 }
 
+// A screen reader hears what the key does in the words of its hover hint.
+TEST_F(KeyboardPagesTest, AKeysItemNameSaysWhatItDoesAsItsHintDoes)
+{
+    ShowPage(KeyboardPages::kAssignment);
+    constexpr std::uint16_t kZ = 0x001D;
+    AssignmentRecord record = *Keyboard().GetKeyAssignment(0, -1);
+    record.SetBlock(Block(4, 17, 0, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}));
+    ASSERT_TRUE(Keyboard().SetKeyAssignment(0, record, -1));
+    const auto keys = AccessibleChildren(Page(KeyboardPages::kKeyboardPicture));
+    EXPECT_TRUE(Lists(keys, QAccessible::ListItem, QStringLiteral("G1, Rapid fire: Z, 10 per second")));
+    EXPECT_TRUE(Lists(keys, QAccessible::ListItem, QStringLiteral("F1")));
+}
+
 TEST_F(KeyboardPagesTest, EveryCaptionOfTheMainWindowAndItsPagesReadsAtFourAndAHalfToOne)
 {
     EXPECT_EQ(FaintCaptions(rig->Skin()).join(u", ").toStdString(), "") << "main window";
