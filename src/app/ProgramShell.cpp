@@ -219,20 +219,30 @@ void ProgramShell::StartWindowWatcher()
         return;
     windowWatcher_ = setup_.makeWindowWatcher();
     if (windowWatcher_)
-        windowWatcher_->OnNewWindow([this](const QStringList& paths) { OnNewProgramWindow(paths); });
+        windowWatcher_->OnNewWindow([this](const QStringList& paths) { OnNewProgramWindow(paths); },
+                                    [this](const QStringList& paths) { return !BindingsOf(paths).empty(); });
+}
+
+// Every (slot << 8) | profile whose profile is bound to the program, in the device table's order.
+std::vector<std::uintptr_t> ProgramShell::BindingsOf(const QStringList& programPaths) const
+{
+    std::vector<std::uintptr_t> bindings;
+    for (int slot = 0; devices_ && slot < devices_->DeviceCount(); ++slot) {
+        const TClassDevice* device = devices_->DeviceAt(slot);
+        for (int profile = 0; device && profile < TClassDevice::kProfileCount; ++profile) {
+            if (ProfileBindsProgram(*device, profile, programPaths))
+                bindings.push_back((static_cast<std::uintptr_t>(slot) << 8) | static_cast<unsigned>(profile));
+        }
+    }
+    return bindings;
 }
 
 void ProgramShell::OnNewProgramWindow(const QStringList& programPaths)
 {
-    if (!autoSwitchActive_ || !devices_)
+    if (!autoSwitchActive_)
         return;
-    for (int slot = 0; slot < devices_->DeviceCount(); ++slot) {
-        const TClassDevice* device = devices_->DeviceAt(slot);
-        for (int profile = 0; device && profile < TClassDevice::kProfileCount; ++profile) {
-            if (ProfileBindsProgram(*device, profile, programPaths))
-                tableView_->PostSelectProfile((static_cast<std::uintptr_t>(slot) << 8) | static_cast<unsigned>(profile));
-        }
-    }
+    for (const std::uintptr_t binding : BindingsOf(programPaths))
+        tableView_->PostSelectProfile(binding);
 }
 
 void ProgramShell::Shutdown(bool deleteSettings)

@@ -132,6 +132,7 @@ public:
     void SetAutoSwitch(bool on, bool remember);
     bool AutoSwitchActive() const { return autoSwitchActive_; }
     void OnNewProgramWindow(const QStringList& programPaths);
+    std::vector<std::uintptr_t> BindingsOf(const QStringList& programPaths) const;
 
     // The end of a run: switching off, the settings files deleted when asked,
     // the device objects freed (before the controller they check devices into).

@@ -8,6 +8,7 @@
 #include "editors/FormSetup.h"
 #include "mainwindow/MainWindow.h"
 #include "platform/KeyCapture.h"
+#include "platform/WindowSystem.h"
 #include "skin/MessageBox.h"
 #include "skin/PictureReadAhead.h"
 #include "support/Folders.h"
@@ -116,6 +117,7 @@ int main(int argc, char* argv[])
         return *handedOver;
     // The window's pictures are read beside the window system's start.
     auto readAhead = std::make_unique<PictureReadAhead>(TForm1::PicturePaths(WorkOutFolders().skins));
+    platform::ChooseWindowSystem();
     QApplication application(argc, argv);
     try {
         return Run(application, std::move(readAhead));

@@ -95,9 +95,9 @@ void TFormEdit::SetProfileTexts()
 {
     for (const ProfileText& text : kProfileTexts)
         SetDialogCaption(*skin_, QLatin1String(text.control), text.style, host_.TextById(text.text));
-    // Native Wayland windows are hidden from other programs: only X11 ones can switch profiles.
+    // A compositor that lists its windows to no program (GNOME) hides its native windows: only X11 ones switch profiles.
     SetDialogCaption(*skin_, kSwitchNote, DialogCaption::SmallPrint,
-                     platform::IsWaylandSession()
+                     !platform::NativeWindowsAreWatched()
                          ? tr("On Wayland only X11 programs switch profiles (most games, and every Wine or "
                               "Proton game); native Wayland windows cannot be watched.")
                          : QString());

@@ -6,11 +6,11 @@
 #include "editors/MacroEditorHost.h"
 #include "editors/MacroEventRows.h"
 #include "editors/SkinnedListBox.h"
+#include "platform/WindowSystem.h"
 #include "skin/SkinImage.h"
 #include "skin/SkinnedPopupMenus.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -615,16 +615,19 @@ void TFormSetup::StopKeyCapture()
     recorder_.SetMouseCapture(false, true);
 }
 
-// Wayland lets no program watch the keys typed into another: said once.
+// Wayland lets no program watch the keys typed into another's native
+// windows: said once. Through XWayland the keys typed into X11 programs are still seen.
 void TFormSetup::SayCaptureIsInWindowOnly()
 {
-    if (toldInWindowOnly_ || capture_->SeesOtherPrograms()
-        || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+    if (toldInWindowOnly_ || !platform::IsWaylandSession())
         return;
     toldInWindowOnly_ = true;
     host_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                         tr("On Wayland, keys are recorded only while this window has the focus: "
-                            "the desktop keeps the keys typed into other programs from every other program."));
+                         capture_->SeesOtherPrograms()
+                             ? tr("On Wayland, keys are recorded while this window or an X11 program has the focus: "
+                                  "the desktop keeps the keys typed into its native windows from every other program.")
+                             : tr("On Wayland, keys are recorded only while this window has the focus: "
+                                  "the desktop keeps the keys typed into other programs from every other program."));
 }
 
 int TFormSetup::RowCount() const

@@ -53,12 +53,17 @@ void KeyActions::Launch(const QString& path)
 
 void KeyActions::Type(const QString& text)
 {
-    if (text.isEmpty() || typer_->Type(text) != platform::TextTyper::Result::NotPossible
-        || std::exchange(toldCannotType_, true))
+    if (!text.isEmpty() && typer_->Type(text) == platform::TextTyper::Result::NotPossible)
+        SayCannotType();
+}
+
+void KeyActions::SayCannotType()
+{
+    if (std::exchange(toldCannotType_, true))
         return;
     notice_(QCoreApplication::translate(
-        "KeyActions", "Text keys type nothing on this desktop: Wayland lets no program type into the windows of "
-                      "other programs."));
+        "KeyActions", "Text keys type nothing into this desktop's native Wayland windows: it lets no program type "
+                      "into the windows of other programs, or typing was not allowed."));
 }
 
 } // namespace j460

@@ -33,6 +33,8 @@ public:
     // table, for this window, does something; the keys of the device's active
     // profile are used.
     void OnMessage(const PrivateMessage& message, std::intptr_t window, const DeviceHost& devices);
+    // Text keys cannot type here: told once a run.
+    void SayCannotType();
 
 private:
     void Run(const TClassDevice& device, std::uint8_t action);

@@ -19,6 +19,7 @@
 #include "skin/SkinImage.h"
 #include "skin/SkinnedPopupMenus.h"
 #include "skin/SkinnedScrollBars.h"
+#include "support/IniFile.h"
 #include "support/SystemHelpers.h"
 #include "support/WindowHelpers.h"
 #include "update/FormUpdate.h"
@@ -89,7 +90,8 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
                                                                       QCoreApplication::applicationFilePath()));
     keyActions_ = std::make_unique<KeyActions>(
         setup_.launcher ? std::move(setup_.launcher) : platform::MakeProgramLauncher(),
-        setup_.typer ? std::move(setup_.typer) : platform::MakeTextTyper(),
+        setup_.typer ? std::move(setup_.typer)
+                     : platform::MakeTextTyper(PortalTokens(), [this] { keyActions_->SayCannotType(); }),
         [this](const QString& message) { tray_->ShowMessage(message); });
     tray_->SetCheckUpdateEnabled(false);
     AllowWindowMessage(MSG_CLOSE_REQUEST, false);
@@ -109,6 +111,17 @@ TForm1::~TForm1()
     Shutdown();
     shell_.Macros().SetDamageNotice({});
     SetSkinLanguages(nullptr);
+}
+
+// The desktop portal's permission to type into native Wayland windows, kept
+// with the main settings so that the user is asked once.
+platform::PortalTokenStore TForm1::PortalTokens() const
+{
+    const QString settings = ProgramFolders().config + QLatin1String(kMainSettingsFile);
+    const QString section = QStringLiteral("Wayland");
+    const QString key = QStringLiteral("PortalRestoreToken");
+    return {[=] { return IniFile::Load(settings).ReadString(section, key, QString()); },
+            [=](const QString& token) { WriteIniString(settings, section, key, token); }};
 }
 
 void TForm1::PrepareMenus()

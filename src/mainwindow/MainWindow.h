@@ -232,6 +232,7 @@ protected:
 private:
     // start-up and shutdown
     void PrepareMenus();
+    platform::PortalTokenStore PortalTokens() const;
     bool StartInstance();
     bool HandOverOrClaim();
     void FinishConstruction();

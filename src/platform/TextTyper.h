@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace j460::platform {
@@ -14,7 +15,7 @@ public:
     enum class Result {
         Typed,       // every character goes to the focused window
         NoFocus,     // no window has the focus: nothing is typed
-        NotPossible, // this desktop lets no program type into others (Wayland)
+        NotPossible, // this desktop lets no program type into others
     };
 
     virtual ~TextTyper() = default;
@@ -23,7 +24,28 @@ public:
     virtual Result Type(const QString& text) = 0;
 };
 
-// On X11 through the X test extension; elsewhere one that types nothing.
-std::unique_ptr<TextTyper> MakeTextTyper();
+// A key every few milliseconds: fast, and slow enough for programs that
+// drop keys arriving all at once.
+constexpr int kKeyIntervalMs = 4;
+
+// Where the desktop portal's restore token is kept between runs: with it the
+// portal gives the permission the user granted once without asking again.
+struct PortalTokenStore
+{
+    std::function<QString()> load;
+    std::function<void(const QString&)> save;
+};
+
+// Every way the session offers, as one: X11 windows (XWayland ones too)
+// through the X test extension; native Wayland windows through the
+// compositor's virtual keyboard, else the desktop portal (whose refusal is
+// told through the handler); one that types nothing where there is none.
+std::unique_ptr<TextTyper> MakeTextTyper(PortalTokenStore tokens, std::function<void()> refused);
+
+// Through the X test extension, when the program's windows are on an X server; else nullptr.
+std::unique_ptr<TextTyper> MakeX11TextTyper();
+
+// Through a virtual keyboard of the Wayland compositor, when it offers one; else nullptr.
+std::unique_ptr<TextTyper> MakeWaylandTextTyper();
 
 } // namespace j460::platform

@@ -4,6 +4,7 @@
 // moment to spare key codes, a batch at a time, and typed there.
 #include "platform/TextTyper.h"
 
+#include "platform/TextKeysyms.h"
 #include "platform/X11Display.h"
 
 #include <QGuiApplication>
@@ -23,25 +24,9 @@
 namespace j460::platform {
 namespace {
 
-// A key every few milliseconds: fast, and slow enough for programs that
-// drop keys arriving all at once.
-constexpr int kKeyIntervalMs = 4;
 // A program reads a changed key map when it comes to the change among its
 // events: the keys wait this long after binding, the unbinding after typing.
 constexpr int kKeymapSettleMs = 80;
-
-KeySym KeysymOf(char32_t c)
-{
-    switch (c) {
-    case U'\n': return XK_Return;
-    case U'\t': return XK_Tab;
-    default: break;
-    }
-    if (c < 0x20 || (c >= 0x7F && c < 0xA0))
-        return NoSymbol;
-    // Latin-1 keysyms are the characters themselves; all others are Unicode keysyms.
-    return c < 0x100 ? c : 0x01000000 | c;
-}
 
 struct KeyStroke
 {
@@ -127,10 +112,8 @@ public:
     {
         if (!FocusedWindowExists())
             return Result::NoFocus;
-        for (const char32_t c : QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")).toUcs4()) {
-            if (KeysymOf(c) != NoSymbol)
-                pending_.push_back(KeysymOf(c));
-        }
+        const std::vector<std::uint32_t> keysyms = KeysymsOfText(text);
+        pending_.insert(pending_.end(), keysyms.begin(), keysyms.end());
         // A text typed meanwhile waits for the batches before it.
         if (!timer_.isActive())
             Schedule(0, &X11TextTyper::StartBatch);
@@ -244,12 +227,6 @@ private:
     std::vector<KeyCode> boundCodes_;
 };
 
-class NoTextTyper final : public TextTyper
-{
-public:
-    Result Type(const QString&) override { return Result::NotPossible; }
-};
-
 bool HasTestExtension(Display* display)
 {
     int event = 0;
@@ -261,14 +238,14 @@ bool HasTestExtension(Display* display)
 
 } // namespace
 
-std::unique_ptr<TextTyper> MakeTextTyper()
+std::unique_ptr<TextTyper> MakeX11TextTyper()
 {
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        Display* display = SharedX11Display();
-        if (display && HasTestExtension(display))
-            return std::make_unique<X11TextTyper>(display);
-    }
-    return std::make_unique<NoTextTyper>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    Display* display = SharedX11Display();
+    if (!display || !HasTestExtension(display))
+        return nullptr;
+    return std::make_unique<X11TextTyper>(display);
 }
 
 } // namespace j460::platform

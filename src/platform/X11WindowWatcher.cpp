@@ -16,7 +16,6 @@
 namespace j460::platform {
 namespace {
 
-
 // A window gone before it was looked at is no reason to end the program:
 // Xlib's own handler would.
 int IgnoreXError(Display*, XErrorEvent*)
@@ -93,7 +92,7 @@ private:
             return;
         const QStringList paths = ProgramPathsOfProcess(pid);
         if (!paths.isEmpty())
-            ReportNewWindow(paths);
+            ReportNewWindow(pid, paths);
     }
 
     // Windows that exist when the watch starts are not new: restoring one switches nothing.
@@ -190,18 +189,12 @@ private:
 
 } // namespace
 
-std::unique_ptr<WindowWatcher> MakeWindowWatcher()
+std::unique_ptr<WindowWatcher> MakeX11WindowWatcher()
 {
     X11Connection display = OpenX11Connection();
     if (!display)
         return nullptr;
     return std::make_unique<X11WindowWatcher>(std::move(display));
-}
-
-bool IsWaylandSession()
-{
-    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
-        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 } // namespace j460::platform

@@ -286,6 +286,7 @@ private:
     void FinishSelection();
     SkinRect SelectionRect() const;
     bool IsCovered(const TSkinButton& button, const SkinRect& selection) const;
+    bool LetTheCompositorMoveOwner();
     void MoveOwnerWindow(QPoint cursor);
     void RestartLeaveTimer();
     SkinPart& PartOf(TSkinButton& button, SkinPartId id);

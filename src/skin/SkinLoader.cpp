@@ -421,7 +421,9 @@ bool PlaceSkinWindow(TSkin& skin, const QRect& bounds, bool centre, ColorRef mas
         }
         owner->move(std::max(position.x(), 0), std::max(position.y(), 0));
     }
-    owner->resize(size);
+    // As large as its picture, and no other size: tiling window managers
+    // (sway, i3) float such a window instead of stretching it.
+    owner->setFixedSize(size);
 
     std::optional<QRegion> shape;
     if (!skin.MaskPath().isEmpty())

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 namespace j460 {
@@ -213,6 +214,16 @@ void TSkin::HandleDragging(bool down, bool active)
     }
 }
 
+// A native Wayland window cannot place itself: the compositor moves it,
+// following the pointer on its own, until the button is released.
+bool TSkin::LetTheCompositorMoveOwner()
+{
+    if (!owner_ || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return false;
+    QWindow* window = owner_->window()->windowHandle();
+    return window && window->startSystemMove();
+}
+
 void TSkin::MoveOwnerWindow(QPoint cursor)
 {
     if (!owner_)
@@ -259,7 +270,7 @@ bool TSkin::UpdateAllControls(QPoint point, bool down, bool active)
     }
     SetCursorFor(nullptr);
     if (dragWindow_ && active && down && !captured_) {
-        dragging_ = true;
+        dragging_ = !LetTheCompositorMoveOwner();
         dragOrigin_ = QCursor::pos();
         changed = true;
     }

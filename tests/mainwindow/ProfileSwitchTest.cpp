@@ -25,7 +25,7 @@ public:
     void Appear(const QStringList& paths) const
     {
         if (watching_)
-            ReportNewWindow(paths);
+            ReportNewWindow(0, paths);
     }
 
 private:

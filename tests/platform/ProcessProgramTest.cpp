@@ -1,12 +1,17 @@
-// Which program a window's process runs, read from a fake process table and
-// a fake Wine prefix.
+// Which program a window's process runs, and which running process a native
+// Wayland window is matched to, read from a fake process table and a fake
+// Wine prefix.
 #include "platform/ProcessProgram.h"
+#include "platform/WindowProcess.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -49,10 +54,8 @@ protected:
         file.write(bytes);
     }
 
-    QStringList ProgramOf(int pid) const
-    {
-        return ProgramPathsOfProcess(pid, ProcessFiles{Path("proc"), Path("home")});
-    }
+    ProcessFiles Files() const { return ProcessFiles{Path("proc"), Path("home")}; }
+    QStringList ProgramOf(int pid) const { return ProgramPathsOfProcess(pid, Files()); }
 
     QTemporaryDir folder;
 };
@@ -121,6 +124,57 @@ TEST_F(FakeProcesses, ALinkedProgramAlsoGivesTheFileItRunsFrom)
     AddProcess(30, QStringLiteral("/usr/bin/wine"), ("Z:" + Path("game-link.exe").toUtf8()), prefix);
     QFile::link(Path("real-game"), Path("game-link.exe"));
     EXPECT_EQ(ProgramOf(30), (QStringList{Path("game-link.exe"), Path("real-game")}));
+}
+
+// A compositor names a new window's program only by its app id: the window
+// goes to a running bound program, the one the app id names first.
+TEST_F(FakeProcesses, ANewWaylandWindowIsMatchedToARunningBoundProgram)
+{
+    const QByteArray prefix = "WINEPREFIX=" + Path("prefix").toUtf8();
+    const QString game = Path("prefix/drive_c/Games/Racer/Game.exe");
+    Write(game, "MZ");
+    AddProcess(40, QStringLiteral("/usr/games/racer"), "racer"_qba, {});
+    AddProcess(41, QStringLiteral("/usr/lib/firefox/firefox"), "firefox"_qba, {});
+    AddProcess(42, QStringLiteral("/usr/bin/wine64-preloader"), "C:\\Games\\Racer\\Game.exe"_qba, prefix);
+    AddProcess(43, QStringLiteral("/usr/bin/bash"), "bash"_qba, {});
+    const QStringList bound{QStringLiteral("/usr/games/racer"), QStringLiteral("/usr/lib/firefox/firefox"),
+                            QDir::cleanPath(game)};
+    const auto isBound = [&bound](const QStringList& paths) {
+        return std::any_of(paths.begin(), paths.end(), [&bound](const QString& path) { return bound.contains(path); });
+    };
+    const QList<qint64> all{43, 42, 41, 40};
+    const struct
+    {
+        const char* appId;
+        QList<qint64> candidates;
+        qint64 pid; // 0: none
+    } cases[] = {
+        {"org.mozilla.firefox", all, 41},      // named, though not the newest
+        {"game.exe", all, 42},                  // XWayland's window class of a Wine program
+        {"Racer", all, 40},                     // any letter case
+        {"foot", all, 42},                      // named by none: the newest bound one
+        {"", all, 42},
+        {"org.mozilla.firefox", {43, 42, 40}, 42}, // the named one counted already
+        {"bash", {43}, 0},                      // nothing bound runs
+    };
+    for (const auto& c : cases) {
+        const auto found = j460::platform::BoundProcessOfWindow(QLatin1String(c.appId), c.candidates, isBound, Files());
+        EXPECT_EQ(found ? found->pid : 0, c.pid) << c.appId;
+        if (found) {
+            EXPECT_TRUE(isBound(found->programPaths)) << c.appId;
+        }
+    }
+}
+
+TEST_F(FakeProcesses, TheUsersProcessesAreListedNewestFirst)
+{
+    AddProcess(7, QStringLiteral("/usr/bin/a"), "a"_qba, {});
+    AddProcess(120, QStringLiteral("/usr/bin/b"), "b"_qba, {});
+    AddProcess(31, QStringLiteral("/usr/bin/c"), "c"_qba, {});
+    QDir().mkpath(Path("proc/self"));
+    const uint owner = QFileInfo(Path("proc/7")).ownerId();
+    EXPECT_EQ(j460::platform::ProcessesOfUser(owner, Files()), (QList<qint64>{120, 31, 7}));
+    EXPECT_TRUE(j460::platform::ProcessesOfUser(owner + 1, Files()).isEmpty());
 }
 
 } // namespace

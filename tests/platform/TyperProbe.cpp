@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     const QString text = QApplication::arguments().value(1);
-    const std::unique_ptr<platform::TextTyper> typer = platform::MakeTextTyper();
+    const std::unique_ptr<platform::TextTyper> typer = platform::MakeX11TextTyper();
     QTextStream out(stdout);
     // Whatever window had the focus loses it.
     Display* display = XOpenDisplay(nullptr);

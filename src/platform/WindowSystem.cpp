@@ -1,0 +1,22 @@
+#include "platform/WindowSystem.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace j460::platform {
+
+bool IsWaylandSession()
+{
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void ChooseWindowSystem()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        return;
+    // Qt tries them in order: Wayland only when XWayland cannot be reached.
+    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+} // namespace j460::platform
