@@ -3,6 +3,7 @@
 // keyboard (j460-sim) reports the key pressed, and a key combination the key's
 // caption then names.
 #include "e2e/MainWindowRun.h"
+#include "e2e/SwaySession.h"
 
 #include <QFile>
 
@@ -58,6 +59,23 @@ protected:
         window.Click(control);
         ASSERT_TRUE(WaitUntil([&] { return !ProgramWindows().contains(window.Id()); })) << control << " closes";
     }
+
+    // The keyboard reports the key pressed while the field, once it has the focus, shows what is typed.
+    void ExpectTypedOnPress(QProcess& field, const char* press, const QString& text)
+    {
+        ASSERT_TRUE(WaitUntil([&] { return field.canReadLine() || field.waitForReadyRead(10); }));
+        ASSERT_EQ(field.readLine().trimmed(), "ready") << "the field has the focus";
+        Keyboard(press);
+        QString shown;
+        WaitUntil([&] {
+            field.waitForReadyRead(10);
+            while (field.canReadLine())
+                shown = QString::fromUtf8(field.readLine()).chopped(1);
+            return shown == text;
+        });
+        EXPECT_EQ(shown.toStdString(), text.toStdString());
+        Stop(field);
+    }
 };
 
 TEST_F(KeyActionsRun, G1StartsTheProgramEnteredWhenTheKeyboardReportsIt)
@@ -86,18 +104,7 @@ TEST_F(KeyActionsRun, G2TypesTheTextEnteredIntoTheFocusedWindow)
     QProcess field;
     field.setProcessEnvironment(environment_); // on the X server, as the program
     field.start(QStringLiteral(J460_FOCUSED_TEXT_FIELD));
-    ASSERT_TRUE(WaitUntil([&] { return field.canReadLine() || field.waitForReadyRead(10); }));
-    ASSERT_EQ(field.readLine().trimmed(), "ready") << "the field has the focus";
-    Keyboard("press 1");
-    QString shown;
-    WaitUntil([&] {
-        field.waitForReadyRead(10);
-        while (field.canReadLine())
-            shown = QString::fromUtf8(field.readLine()).chopped(1);
-        return shown == kTypedText;
-    });
-    EXPECT_EQ(shown.toStdString(), kTypedText.toStdString());
-    Stop(field);
+    ExpectTypedOnPress(field, "press 1", kTypedText);
 }
 
 TEST_F(KeyActionsRun, G3CaptionNamesTheKeyCombinationChosen)
@@ -116,6 +123,21 @@ TEST_F(KeyActionsRun, G3CaptionNamesTheKeyCombinationChosen)
     Keys({"F5"});
     ASSERT_NO_FATAL_FAILURE(ClickClosing(combination, "Ok"));
     EXPECT_TRUE(WaitUntil([&] { return !g3LooksLikeG4(); })) << "G3 names its combination";
+}
+
+using WaylandKeyActionsRun = OnSway<KeyActionsRun>;
+
+// A native Wayland window takes the text through the compositor's virtual
+// keyboard, in a keymap of the program's own: any script.
+TEST_F(WaylandKeyActionsRun, G2TypesTheTextEnteredIntoAFocusedNativeWaylandWindow)
+{
+    const QString text = QStringLiteral("Hi Привет 你好");
+    ASSERT_NO_FATAL_FAILURE(Enter(OpenItem("Macro Button2", kAssignStringItem, SkinPart::kSendString), text));
+    ASSERT_NO_FATAL_FAILURE(Apply());
+
+    QProcess field;
+    ASSERT_NO_FATAL_FAILURE(StartWindow(field, QStringLiteral(J460_FOCUSED_TEXT_FIELD), "wayland"));
+    ExpectTypedOnPress(field, "press 1", text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // it: when that program opens its window, the keyboard (j460-sim) is switched
 // to the profile, and closing the program leaves it there.
 #include "e2e/MainWindowRun.h"
+#include "e2e/SwaySession.h"
 
 #include "model/ProfileStore.h"
 
@@ -53,6 +54,43 @@ TEST_F(ProfileManagerRun, TheBoundProgramsWindowSwitchesTheKeyboardToItsProfile)
     game.waitForFinished(3000);
     QThread::msleep(500);
     EXPECT_EQ(ActiveProfile(), 3) << "closing the program switches nothing back";
+}
+
+using WaylandProfileManagerRun = OnSway<ProfileManagerRun>;
+
+// On a Wayland desktop a native window is seen through the compositor's list
+// of windows, an X11 one through XWayland as well as that list: each switches
+// its profile, and the X11 one once.
+TEST_F(WaylandProfileManagerRun, NativeAndXWaylandWindowsSwitchTheKeyboardToTheirProfiles)
+{
+    // Two programs, so that each is bound apart.
+    const QString native = Path("native-window");
+    const QString x11 = Path("xwayland-window");
+    for (const QString& copy : {native, x11})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(J460_FOCUSED_TEXT_FIELD), copy));
+    ASSERT_NO_FATAL_FAILURE(Bind("Profile4", native));
+    ASSERT_NO_FATAL_FAILURE(Bind("Profile3", x11));
+    ASSERT_EQ(ActiveProfile(), 0);
+
+    // The window shows; the profile is written to the keyboard, once.
+    const auto switchesTo = [&](QProcess& window, const QString& program, const char* platform, int profile) {
+        const qsizetype before = Trace().size();
+        ASSERT_NO_FATAL_FAILURE(StartWindow(window, program, platform));
+        ASSERT_TRUE(WaitUntil([&] { return window.canReadLine() || window.waitForReadyRead(10); }))
+            << platform << " window shows";
+        EXPECT_TRUE(WaitUntil([&] { return ActiveProfile() == profile; })) << "PROFILE" << profile + 1;
+        ASSERT_TRUE(WaitUntil([&] { return TraceSince(before, "> output 08 64 0807"); })) << "written";
+        QThread::msleep(1000); // time for a second switch, were there one
+        EXPECT_EQ(Trace().mid(before).filter(QStringLiteral("> output 08 64 0807")).size(), 1)
+            << platform << " window switched once:\n"
+            << Trace().mid(before).join(u'\n').toStdString();
+    };
+    QProcess nativeWindow;
+    ASSERT_NO_FATAL_FAILURE(switchesTo(nativeWindow, native, "wayland", 3));
+    QProcess x11Window;
+    ASSERT_NO_FATAL_FAILURE(switchesTo(x11Window, x11, "xcb", 2));
+    Stop(nativeWindow);
+    Stop(x11Window);
 }
 
 } // namespace

@@ -166,12 +166,16 @@ QRect WindowArea(const QString& id)
     return {field("X"), field("Y"), field("WIDTH"), field("HEIGHT")};
 }
 
+// On a Wayland desktop the compositor's picture, by grim: XWayland's root
+// window holds none of it.
 QImage ScreenShot()
 {
-    QProcess import;
-    import.start(QStringLiteral("import"), {"-window", "root", "png:-"});
-    import.waitForFinished(10000);
-    return QImage::fromData(import.readAllStandardOutput(), "PNG");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    QProcess shooter;
+    shooter.start(wayland ? QStringLiteral("grim") : QStringLiteral("import"),
+                  wayland ? QStringList{"-"} : QStringList{"-window", "root", "png:-"});
+    shooter.waitForFinished(10000);
+    return QImage::fromData(shooter.readAllStandardOutput(), "PNG");
 }
 
 // The area looks the same twice in a row, or keeps changing (the keyboard

@@ -117,7 +117,7 @@ struct Shot
 QStringList ProgramWindows();
 // Where a window lies on the screen.
 QRect WindowArea(const QString& id);
-// The whole screen, by ImageMagick's "import".
+// The whole screen, by ImageMagick's "import" (grim's on a Wayland desktop).
 QImage ScreenShot();
 // The whole screen once the area is painted: a window just mapped or a
 // control just changed may not be yet.

@@ -1,8 +1,10 @@
 // Every screen of the program as the X server shows it, without and with a
-// window manager: no menu or window is a flat box, each menu shows a line of
-// text for each of its items, each window shows its texts.
+// window manager, and as a Wayland compositor (sway) shows it: no menu or
+// window is a flat box, each menu shows a line of text for each of its items,
+// each window shows its texts.
 #include "e2e/ProgramRun.h"
 #include "e2e/ScreenTour.h"
+#include "e2e/SwaySession.h"
 #include "macro/MacroStore.h"
 #include "support/IniFile.h"
 
@@ -13,17 +15,26 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace j460::test {
 namespace {
 
 // The light window manager scripts/setup installs.
 const QString kWindowManager = QStringLiteral("openbox");
 
-class ScreensOnX : public ProgramRun, public ::testing::WithParamInterface<bool>
+enum class Desktop { kBareX, kWindowManager, kSway };
+
+class ScreensOnX : public ProgramRun, public ::testing::WithParamInterface<Desktop>
 {
 protected:
     void SetUp() override
     {
+        if (GetParam() == Desktop::kSway) {
+            ASSERT_NO_FATAL_FAILURE(EnterSway());
+            if (IsSkipped())
+                return;
+        }
         ProgramRun::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -31,14 +42,26 @@ protected:
             GTEST_SKIP() << "ImageMagick's import is not installed";
         // The file dialogs keep their state here, not in the user's settings.
         environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
-        if (GetParam())
+        if (GetParam() == Desktop::kWindowManager)
             StartWindowManager();
+        // The program chooses its window system itself there.
+        if (GetParam() == Desktop::kSway)
+            environment_.remove(QStringLiteral("QT_QPA_PLATFORM"));
     }
 
     void TearDown() override
     {
         ProgramRun::TearDown();
         Stop(windowManager_);
+        sway_.Leave();
+    }
+
+    void EnterSway()
+    {
+        const QString why = sway_.Start();
+        if (!why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        sway_.Enter();
     }
 
     void StartWindowManager()
@@ -54,7 +77,8 @@ protected:
     // Where a failing shot is kept for a look: beside the test program.
     static QString Keep(const Shot& shot, const char* screen)
     {
-        const QString desktop = GetParam() ? QStringLiteral("wm") : QStringLiteral("no-wm");
+        const char* const desktops[] = {"no-wm", "wm", "sway"};
+        const QString desktop = QLatin1String(desktops[static_cast<int>(GetParam())]);
         const QString name = QStringLiteral("failed-screens/%1-%2.png").arg(desktop, QLatin1String(screen));
         QDir().mkpath(QStringLiteral("failed-screens"));
         shot.screen.save(name);
@@ -62,7 +86,15 @@ protected:
     }
 
     QProcess windowManager_;
+    SwaySession sway_;
 };
+
+// sway has no tray of its own (a bar such as waybar's holds the program's
+// icon there), and trayer's XEmbed panel is not one of its windows.
+bool OpensFromTheTray(const Screen& screen)
+{
+    return std::ranges::any_of(screen.steps, [](const Step& step) { return step.action == Step::kRightClickTrayIcon; });
+}
 
 TEST_P(ScreensOnX, EveryMenuAndWindowShowsItsTexts)
 {
@@ -80,6 +112,8 @@ TEST_P(ScreensOnX, EveryMenuAndWindowShowsItsTexts)
     ASSERT_TRUE(tour.FindMainWindow()) << "the window opens on the first connection and takes the focus";
 
     for (const Screen& screen : TourScreens()) {
+        if (GetParam() == Desktop::kSway && OpensFromTheTray(screen))
+            continue;
         const Shot shot = tour.Take(screen);
         const QStringList faults = shot.failures + shot.Faults();
         if (!faults.isEmpty())
@@ -88,9 +122,14 @@ TEST_P(ScreensOnX, EveryMenuAndWindowShowsItsTexts)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, ScreensOnX, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
-    return info.param ? "WithWindowManager" : "WithoutWindowManager";
-});
+std::string DesktopName(const ::testing::TestParamInfo<Desktop>& info)
+{
+    const char* const names[] = {"WithoutWindowManager", "WithWindowManager", "OnSway"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, ScreensOnX,
+                         ::testing::Values(Desktop::kBareX, Desktop::kWindowManager, Desktop::kSway), DesktopName);
 
 } // namespace
 } // namespace j460::test
