@@ -15,8 +15,8 @@ void ChooseWindowSystem()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         return;
-    // Qt tries them in order: Wayland only when XWayland cannot be reached.
-    qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+    // Qt tries them in order: Wayland too when XWayland cannot be reached.
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "wayland" : "xcb;wayland");
 }
 
 } // namespace j460::platform
