@@ -14,7 +14,6 @@ constexpr std::uint32_t kLongestDelay = 5000;
 constexpr int kPairedReleaseDelay = 10;
 constexpr std::uint32_t kScanTab = 0x0F;
 constexpr std::uint8_t kFixedDelayBits = AssignmentRecord::kKeepDelays | AssignmentRecord::kFixedDelays;
-constexpr std::uint16_t kTabCode = 0x2B;
 
 // Language 1 and 2 (Hangul, Hanja): their keys send presses only.
 bool IsLanguageKey(std::uint16_t code)
@@ -80,9 +79,6 @@ bool MacroRecorder::OnHookKey(const platform::HookKeyEvent& event)
     const KeyEventName named = KeyNameOfEvent(event.virtualKey, event.scanCode, event.flags);
     const auto flags = static_cast<std::uint8_t>(event.flags & kKeptHookFlags);
     Key key{named.name, named.code, (flags & platform::kHookFlagReleased) != 0, false};
-    // Tab leaves the key field as it leaves any field: neither taken nor swallowed.
-    if (key.code == kTabCode && target_.KeyFieldFocused())
-        return false;
     if (IsLanguageKey(key.code)) {
         // Linux reports the release the keyboard never sends; the press records both.
         if (key.released)
