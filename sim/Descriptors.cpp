@@ -33,7 +33,7 @@ public:
     void Report(std::uint8_t mainPrefix, std::uint8_t id, std::uint8_t usage, std::uint16_t count)
     {
         Bytes({0x85, id, 0x09, usage});
-        Item16(0x94, count); // Report Count
+        Item16(0x94, count);       // Report Count
         Bytes({mainPrefix, 0x02}); // Data, Variable, Absolute
     }
     const QByteArray& Result() const { return out_; }
@@ -59,10 +59,10 @@ QByteArray KeyboardInterfaceDescriptor()
 QByteArray VendorInterfaceDescriptor()
 {
     DescriptorWriter writer;
-    writer.Item16(0x04, kVendorUsagePage); // Usage Page
-    writer.Item16(0x08, kVendorUsage);     // Usage
-    writer.Bytes({0xA1, 0x01});            // Collection (Application)
-    writer.Bytes({0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08}); // Logical 0..255, 8-bit fields
+    writer.Item16(0x04, kVendorUsagePage);                            // Usage Page
+    writer.Item16(0x08, kVendorUsage);                                // Usage
+    writer.Bytes({0xA1, 0x01});                                       // Collection (Application)
+    writer.Bytes({0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08});         // Logical 0..255, 8-bit fields
     writer.Report(0x81, kCommandReportId, 0x01, kCommandReportBytes); // Input
     writer.Report(0x91, kCommandReportId, 0x02, kCommandReportBytes); // Output
     for (const FeatureReportSize& report : kFeatureReports)

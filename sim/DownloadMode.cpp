@@ -28,11 +28,11 @@ constexpr std::size_t kDataBytes = 128;
 constexpr std::size_t kChecksumAt = 134;
 
 constexpr std::uint8_t kStatusOk = 0;
-constexpr std::uint8_t kStatusBadBlock = 1;    // the request's checksum is wrong
-constexpr std::uint8_t kStatusOutOfRange = 2;  // address or length outside the application
-constexpr std::uint8_t kStatusUnknown = 3;     // a command the loader does not have
-constexpr std::uint8_t kStatusFailed = 1;      // what a flash fault reports
-constexpr int kEraseBusyPolls = 2;             // erasing takes a while
+constexpr std::uint8_t kStatusBadBlock = 1;   // the request's checksum is wrong
+constexpr std::uint8_t kStatusOutOfRange = 2; // address or length outside the application
+constexpr std::uint8_t kStatusUnknown = 3;    // a command the loader does not have
+constexpr std::uint8_t kStatusFailed = 1;     // what a flash fault reports
+constexpr int kEraseBusyPolls = 2;            // erasing takes a while
 
 // Where the image names itself (see the firmware header): signature,
 // identification string, the value 2, then the version as "dd.dd".
@@ -120,8 +120,7 @@ std::uint8_t DownloadMode::Execute(const Block& request, Block& answer)
     const std::uint16_t address = ReadLe16(&request[kAddressAt]);
     const std::uint8_t length = request[kLengthAt];
     switch (request[kCommandAt]) {
-    case kQuery:
-        return kStatusOk;
+    case kQuery: return kStatusOk;
     case kErase:
         if (address != kApplicationStart || length != 1 || !InApplication(address, request[kDataAt] * kDataBytes))
             return kStatusOutOfRange;
@@ -138,8 +137,7 @@ std::uint8_t DownloadMode::Execute(const Block& request, Block& answer)
             return kStatusOutOfRange;
         std::copy_n(flash_.begin() + (address - kApplicationStart), length, answer.begin() + kDataAt);
         return kStatusOk;
-    default:
-        return kStatusUnknown;
+    default: return kStatusUnknown;
     }
 }
 

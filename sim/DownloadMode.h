@@ -18,11 +18,11 @@ class Keyboard;
 // the N-th such block from now, once (0: never).
 struct DownloadFaults
 {
-    int busyPolls = 0;          // every answer reads "not ready" this many times first
-    int badChecksumAt = 0;      // that answer carries a wrong block checksum
-    int differingReadBackAt = 0; // that read-back answer has its last data byte changed
-    int failedStatusAt = 0;     // that answer reports status 1
-    int unplugAtWrite = 0;      // unplugged when that write block arrives
+    int busyPolls = 0;               // every answer reads "not ready" this many times first
+    int badChecksumAt = 0;           // that answer carries a wrong block checksum
+    int differingReadBackAt = 0;     // that read-back answer has its last data byte changed
+    int failedStatusAt = 0;          // that answer reports status 1
+    int unplugAtWrite = 0;           // unplugged when that write block arrives
     bool rebootNeverReturns = false; // after the reboot the keyboard stays away
 };
 

@@ -4,6 +4,7 @@
 
 namespace j460::sim {
 
+// clang-format off
 const std::array<MatrixKey, kListedKeys> kMatrixKeys = {{
     {"KEY_ESC", 0}, {"KEY_F1", 1}, {"KEY_F2", 2}, {"KEY_F3", 3},
     {"KEY_F4", 4}, {"KEY_F5", 5}, {"KEY_F6", 6}, {"KEY_F7", 9},
@@ -38,6 +39,7 @@ const std::array<MatrixKey, kListedKeys> kMatrixKeys = {{
     {"KEY_G9", -1}, {"KEY_G10", -1}, {"KEY_SCROLL_FUNC", -1}, {"KEY_PREV_TRACK", -1},
     {"KEY_PLAY_PAUSE", -1}, {"KEY_NEXT_TRACK", -1},
 }};
+// clang-format on
 
 void FillMatrixDescription(std::span<std::uint8_t> data)
 {

@@ -67,14 +67,10 @@ const std::map<std::uint8_t, Keyboard::CommandHandler>& Keyboard::CommandHandler
 const std::map<std::uint8_t, Keyboard::FeatureReader>& Keyboard::FeatureReaders()
 {
     static const std::map<std::uint8_t, FeatureReader> readers = {
-        {0x05, &Keyboard::ReadFirmwareBlock},
-        {0x10, &Keyboard::ReadMatrixDescription},
-        {0x11, &Keyboard::ReadKeyPositions},
-        {0x12, &Keyboard::ReadAuxiliaryTable},
-        {0x13, &Keyboard::ReadKeyColours},
-        {0x14, &Keyboard::ReadSettings},
-        {0x16, &Keyboard::ReadAcknowledge},
-        {0x42, &Keyboard::ReadStagedBlock},
+        {0x05, &Keyboard::ReadFirmwareBlock}, {0x10, &Keyboard::ReadMatrixDescription},
+        {0x11, &Keyboard::ReadKeyPositions},  {0x12, &Keyboard::ReadAuxiliaryTable},
+        {0x13, &Keyboard::ReadKeyColours},    {0x14, &Keyboard::ReadSettings},
+        {0x16, &Keyboard::ReadAcknowledge},   {0x42, &Keyboard::ReadStagedBlock},
         {0x44, &Keyboard::ReadStagedBlock},
     };
     return readers;
@@ -83,10 +79,8 @@ const std::map<std::uint8_t, Keyboard::FeatureReader>& Keyboard::FeatureReaders(
 const std::map<std::uint8_t, Keyboard::FeatureWriter>& Keyboard::FeatureWriters()
 {
     static const std::map<std::uint8_t, FeatureWriter> writers = {
-        {0x05, &Keyboard::WriteFirmwareBlock},
-        {0x06, &Keyboard::WriteFirmwareHandshake},
-        {0x40, &Keyboard::RequestBlockRead},
-        {0x42, &Keyboard::WriteDataBlock},
+        {0x05, &Keyboard::WriteFirmwareBlock}, {0x06, &Keyboard::WriteFirmwareHandshake},
+        {0x40, &Keyboard::RequestBlockRead},   {0x42, &Keyboard::WriteDataBlock},
         {0x44, &Keyboard::WriteDataBlock},
     };
     return writers;

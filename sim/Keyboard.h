@@ -24,13 +24,13 @@ namespace j460::sim {
 // Faults and latency the keyboard can be told to show.
 struct KeyboardFaults
 {
-    int transferDelayMs = 0;       // every transfer takes this long
-    int answerDelayMs = 0;         // answers to commands arrive this late
-    int droppedAnswers = 0;        // the next N commands get no answer
-    int wrongAnswerCodes = 0;      // the next N answers carry another command code
-    int wrongReportIdReplies = 0;  // the next N feature reads reply with another report id
-    int unplugAtTransfer = 0;      // unplugged during the N-th transfer from now (0: never)
-    int acknowledgeZeroPolls = 0;  // status polls answered 0 before "done" (-1: never done)
+    int transferDelayMs = 0;      // every transfer takes this long
+    int answerDelayMs = 0;        // answers to commands arrive this late
+    int droppedAnswers = 0;       // the next N commands get no answer
+    int wrongAnswerCodes = 0;     // the next N answers carry another command code
+    int wrongReportIdReplies = 0; // the next N feature reads reply with another report id
+    int unplugAtTransfer = 0;     // unplugged during the N-th transfer from now (0: never)
+    int acknowledgeZeroPolls = 0; // status polls answered 0 before "done" (-1: never done)
 };
 
 // One transfer as the keyboard saw it, for tests to inspect.

@@ -10,8 +10,8 @@
 namespace j460::sim {
 namespace {
 
-constexpr std::array<std::uint8_t, KeyboardMemory::kSettingsBytes> kDefaultSettings = {
-    5, 1, 8, 2, 0, 0, 0, 1, 2, 4, 0, 0, 7, 1, 2};
+constexpr std::array<std::uint8_t, KeyboardMemory::kSettingsBytes> kDefaultSettings = {5, 1, 8, 2, 0, 0, 0, 1,
+                                                                                       2, 4, 0, 0, 7, 1, 2};
 // Every macro key starts without an action of its own: kind 7, code 77, repeat 1.
 constexpr std::array<std::uint8_t, 4> kDefaultActionBlock = {0x07, 0x4D, 0x01, 0x00};
 
@@ -82,7 +82,7 @@ bool KeyboardMemory::RegionValid(Region region) const
 void KeyboardMemory::DamageChecksum(Region region)
 {
     const std::size_t checksumAt = region == Region::Settings ? kSettingsAddress + kSettingsBytes
-                                 : region == Region::Remap    ? kRemapAddress + kRemapBytes
+        : region == Region::Remap                             ? kRemapAddress + kRemapBytes
                                                               : kActionAddress + kActionBlockBytes;
     bytes_[checksumAt] ^= 0xFF;
 }
@@ -109,10 +109,10 @@ bool KeyboardMemory::Save(const QString& path) const
 QString KeyboardMemory::Dump(Region region) const
 {
     const std::size_t start = region == Region::Settings ? kSettingsAddress
-                            : region == Region::Remap    ? kRemapAddress
+        : region == Region::Remap                        ? kRemapAddress
                                                          : kActionAddress;
     const std::size_t length = region == Region::Settings ? kSettingsBytes + 2
-                             : region == Region::Remap    ? kRemapBytes + 2
+        : region == Region::Remap                         ? kRemapBytes + 2
                                                           : kActionBlockCount * kActionBlockStride;
     QString text;
     constexpr std::size_t kPerLine = 32;

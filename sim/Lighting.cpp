@@ -18,13 +18,19 @@ constexpr int kFirstEffectByte = 6;
 constexpr int kUserLightingByte = 10;
 constexpr int kMaxBrightness = 5;
 constexpr int kMaxSpeed = 5;
-constexpr int kMovingEffects = 7;       // 0..6 move; 7 stays; 8..15 one colour each
+constexpr int kMovingEffects = 7; // 0..6 move; 7 stays; 8..15 one colour each
 constexpr int kConstantlyBright = 7;
 constexpr int kMultiColour = 8;
 
 constexpr std::array<KeyColour, 8> kColours = {{
-    {255, 0, 0}, {255, 85, 0}, {255, 255, 0}, {0, 255, 0},
-    {0, 255, 255}, {0, 0, 255}, {255, 0, 255}, {255, 255, 255},
+    {255, 0, 0},
+    {255, 85, 0},
+    {255, 255, 0},
+    {0, 255, 0},
+    {0, 255, 255},
+    {0, 0, 255},
+    {255, 0, 255},
+    {255, 255, 255},
 }};
 // Effects whose basic colour the keyboard takes; the others show a rainbow.
 constexpr std::array<bool, kMovingEffects> kTakesColour = {true, false, true, true, true, true, true};
@@ -66,7 +72,8 @@ double Position(int effect, int code)
 
 KeyColour KeyColourAt(std::span<const std::uint8_t> settings, int code, std::uint32_t nowMs)
 {
-    const double brightness = std::min<int>(Setting(settings, kBrightnessByte), kMaxBrightness) / double(kMaxBrightness);
+    const double brightness = std::min<int>(Setting(settings, kBrightnessByte), kMaxBrightness)
+        / double(kMaxBrightness);
     const int mode = std::min<int>(Setting(settings, kModeByte), 3);
     const int effect = Setting(settings, kFirstEffectByte + mode) & 0x0F;
     const int basic = Setting(settings, kColourByte);

@@ -62,11 +62,11 @@ QString Lock(Keyboard& keyboard, const Arguments& arguments)
 {
     LockState locks = keyboard.Locks();
     const QString which = arguments.value(0);
-    bool* lamp = which == QStringLiteral("num")      ? &locks.numLock
-               : which == QStringLiteral("caps")     ? &locks.capsLock
-               : which == QStringLiteral("scroll")   ? &locks.scrollLock
-               : which == QStringLiteral("win")      ? &locks.winLock
-                                                     : nullptr;
+    bool* lamp = which == QStringLiteral("num") ? &locks.numLock
+        : which == QStringLiteral("caps")       ? &locks.capsLock
+        : which == QStringLiteral("scroll")     ? &locks.scrollLock
+        : which == QStringLiteral("win")        ? &locks.winLock
+                                                : nullptr;
     if (!lamp || arguments.size() != 1)
         return QStringLiteral("usage: lock num|caps|scroll|win");
     *lamp = !*lamp;
@@ -97,8 +97,7 @@ std::optional<KeyboardMemory::Region> RegionNamed(const QString& name)
 
 QString Show(Keyboard& keyboard, const Arguments& arguments)
 {
-    const std::optional<KeyboardMemory::Region> region =
-        RegionNamed(arguments.value(0, QStringLiteral("settings")));
+    const std::optional<KeyboardMemory::Region> region = RegionNamed(arguments.value(0, QStringLiteral("settings")));
     if (!region)
         return QStringLiteral("usage: show [settings|remap|blocks]");
     return QStringLiteral("%1, version %2\n%3")

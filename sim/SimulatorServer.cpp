@@ -66,9 +66,7 @@ std::optional<WireMessage> SimulatorServer::Answer(const WireMessage& request)
     result.sequence = request.sequence;
     TransferOutcome outcome;
     switch (request.type) {
-    case WireType::Write:
-        outcome = keyboard_.Write(request.deviceNumber, request.interfaceIndex, {bytes, size});
-        break;
+    case WireType::Write: outcome = keyboard_.Write(request.deviceNumber, request.interfaceIndex, {bytes, size}); break;
     case WireType::SetFeature:
         outcome = keyboard_.SetFeature(request.deviceNumber, request.interfaceIndex, {bytes, size});
         break;
@@ -79,8 +77,7 @@ std::optional<WireMessage> SimulatorServer::Answer(const WireMessage& request)
         result.bytes = buffer.left(static_cast<qsizetype>(outcome.count));
         break;
     }
-    default:
-        return std::nullopt; // not a request
+    default: return std::nullopt; // not a request
     }
     result.ok = outcome.ok;
     result.count = static_cast<std::uint32_t>(outcome.count);

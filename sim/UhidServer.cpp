@@ -26,13 +26,10 @@ QString OpenFailure(int error)
     switch (error) {
     case ENOENT:
     case ENODEV:
-    case ENXIO:
-        return QStringLiteral("cannot open /dev/uhid: the uhid module is not loaded (sudo modprobe uhid)");
+    case ENXIO: return QStringLiteral("cannot open /dev/uhid: the uhid module is not loaded (sudo modprobe uhid)");
     case EACCES:
-    case EPERM:
-        return QStringLiteral("cannot open /dev/uhid: permission denied (run j460-sim --uhid as root)");
-    default:
-        return QStringLiteral("cannot open /dev/uhid: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
+    case EPERM: return QStringLiteral("cannot open /dev/uhid: permission denied (run j460-sim --uhid as root)");
+    default: return QStringLiteral("cannot open /dev/uhid: %1").arg(QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -59,9 +56,9 @@ std::unique_ptr<uhid_event> AnswerGetReport(Keyboard& keyboard, std::uint32_t pl
     // report goes back and the kernel cuts it to the reader's buffer.
     const std::span<std::uint8_t> buffer(answer.data, 1 + FeatureReportBytes(request.rnum));
     buffer[0] = request.rnum;
-    const platform::TransferOutcome outcome =
-        request.rtype == UHID_FEATURE_REPORT ? keyboard.GetFeature(plug, index, buffer)
-                                             : platform::TransferOutcome::Failed(QStringLiteral("not a feature report"));
+    const platform::TransferOutcome outcome = request.rtype == UHID_FEATURE_REPORT
+        ? keyboard.GetFeature(plug, index, buffer)
+        : platform::TransferOutcome::Failed(QStringLiteral("not a feature report"));
     answer.err = outcome.ok ? 0 : EIO;
     answer.size = static_cast<__u16>(outcome.count);
     return reply;
@@ -75,8 +72,8 @@ std::unique_ptr<uhid_event> AnswerSetReport(Keyboard& keyboard, std::uint32_t pl
     reply->u.set_report_reply.id = request.id;
     const std::span<const std::uint8_t> report(request.data, std::min<std::size_t>(request.size, UHID_DATA_MAX));
     const platform::TransferOutcome outcome = request.rtype == UHID_FEATURE_REPORT
-                                                ? keyboard.SetFeature(plug, index, report)
-                                                : keyboard.Write(plug, index, report);
+        ? keyboard.SetFeature(plug, index, report)
+        : keyboard.Write(plug, index, report);
     reply->u.set_report_reply.err = outcome.ok ? 0 : EIO;
     return reply;
 }
@@ -89,10 +86,8 @@ std::unique_ptr<uhid_event> Answer(Keyboard& keyboard, std::uint32_t plug, int i
     case UHID_OUTPUT:
         keyboard.Write(plug, index, {event.u.output.data, std::min<std::size_t>(event.u.output.size, UHID_DATA_MAX)});
         return nullptr;
-    case UHID_GET_REPORT:
-        return AnswerGetReport(keyboard, plug, index, event.u.get_report);
-    case UHID_SET_REPORT:
-        return AnswerSetReport(keyboard, plug, index, event.u.set_report);
+    case UHID_GET_REPORT: return AnswerGetReport(keyboard, plug, index, event.u.get_report);
+    case UHID_SET_REPORT: return AnswerSetReport(keyboard, plug, index, event.u.set_report);
     default: // start, stop, open, close
         return nullptr;
     }

@@ -27,7 +27,7 @@ namespace {
 QString DefaultStateFile()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                         + QStringLiteral("/j460-sim");
+        + QStringLiteral("/j460-sim");
     QDir().mkpath(folder);
     return folder + QStringLiteral("/keyboard-memory.bin");
 }
@@ -69,8 +69,8 @@ int main(int argc, char* argv[])
     const QCommandLineOption versionOption(QStringLiteral("firmware"), QStringLiteral("Firmware version (hex)."),
                                            QStringLiteral("hex"), QStringLiteral("0303"));
     const QCommandLineOption unpluggedOption(QStringLiteral("unplugged"), QStringLiteral("Start unplugged."));
-    const QCommandLineOption uhidOption(QStringLiteral("uhid"),
-                                        QStringLiteral("Be a real HID device through /dev/uhid instead of the socket."));
+    const QCommandLineOption uhidOption(
+        QStringLiteral("uhid"), QStringLiteral("Be a real HID device through /dev/uhid instead of the socket."));
     parser.addOptions({socketOption, stateOption, versionOption, unpluggedOption, uhidOption});
     parser.process(application);
 
@@ -82,12 +82,11 @@ int main(int argc, char* argv[])
 
     QString where;
     QString error;
-    const std::unique_ptr<QObject> server =
-        parser.isSet(uhidOption)
-            ? ServeUhid(keyboard, where, error)
-            : ServeSocket(keyboard,
-                          parser.isSet(socketOption) ? parser.value(socketOption) : platform::DefaultSimulatorSocket(),
-                          where, error);
+    const std::unique_ptr<QObject> server = parser.isSet(uhidOption)
+        ? ServeUhid(keyboard, where, error)
+        : ServeSocket(keyboard,
+                      parser.isSet(socketOption) ? parser.value(socketOption) : platform::DefaultSimulatorSocket(),
+                      where, error);
     if (!server) {
         QTextStream(stderr) << "j460-sim: " << error << '\n';
         return 1;

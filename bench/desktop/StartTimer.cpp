@@ -10,7 +10,6 @@
 //       until a window the tray took in (reparented away from the root) is viewable
 #include "XClient.h"
 
-
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,8 +72,7 @@ int Usage(const char* self)
 int WaitForTheProgram()
 {
     int status = 0;
-    while (waitpid(started, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(started, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 

@@ -42,8 +42,7 @@ struct Rig
     platform::EmulatedHidController controller{keyboard};
     test::FakeHost host;
     QObject context;
-    DeviceTable table{{host, controller, SystemClock()},
-                      {[](const DeviceEnvironment& environment) {
+    DeviceTable table{{host, controller, SystemClock()}, {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};
 };

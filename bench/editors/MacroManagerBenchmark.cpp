@@ -162,7 +162,7 @@ bool ListsWholeStore(MacroManager& manager)
     bool whole = false;
     manager.Open([&whole](TFormSetup& form) {
         whole = form.MacroList()->count() == MacroStore::kMaxMacros
-             && form.EventList()->count() == ActionBlock::kMaxEvents;
+            && form.EventList()->count() == ActionBlock::kMaxEvents;
     });
     return whole;
 }

@@ -15,7 +15,6 @@
 #include "platform/hid/EmulatedHidController.h"
 #include "sim/Keyboard.h"
 
-
 #include <benchmark/benchmark.h>
 
 namespace j460 {
@@ -75,12 +74,12 @@ struct Rig
     platform::EmulatedHidController controller{keyboard};
     test::FakeHost host;
     QObject context;
-    DeviceTable table{{host, controller, SystemClock()},
-                      {[](const DeviceEnvironment& environment) {
+    DeviceTable table{{host, controller, SystemClock()}, {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};
     FirmwareImage image;
-    const HandshakeValues handshake = ReadHandshakeValues(QStringLiteral(J460_HANDSHAKE_FILE)).value_or(HandshakeValues{});
+    const HandshakeValues handshake =
+        ReadHandshakeValues(QStringLiteral(J460_HANDSHAKE_FILE)).value_or(HandshakeValues{});
     // The download's own changes to the update state; the device keeps reading the host's.
     FirmwareUpdateState flags;
     QuietProgress progress;

@@ -45,8 +45,12 @@ public:
         for (int row = 0; row < kRows; ++row) {
             for (int column = 0; column < kColumns; ++column) {
                 ini += QStringLiteral("b%1_%2=Button %1 %2, %3,%4,%5,%6\n")
-                           .arg(row).arg(column).arg(column * kCellWidth + 2).arg(row * kCellHeight + 2)
-                           .arg(kCellWidth - 4).arg(kCellHeight - 4)
+                           .arg(row)
+                           .arg(column)
+                           .arg(column * kCellWidth + 2)
+                           .arg(row * kCellHeight + 2)
+                           .arg(kCellWidth - 4)
+                           .arg(kCellHeight - 4)
                            .toUtf8();
             }
         }
@@ -139,8 +143,8 @@ BENCHMARK(BM_MoveWithinButton)->Unit(benchmark::kMicrosecond);
 void BM_KeyColourFrame(benchmark::State& state)
 {
     QWidget owner;
-    auto skin = LoadSkin(SkinSource{QStringLiteral(J460_SKINS_DIR "/"), QStringLiteral("J460/skin_keyboard.ini"),
-                                    &owner, nullptr, {}, {}, 0, 0});
+    auto skin = LoadSkin(SkinSource{
+        QStringLiteral(J460_SKINS_DIR "/"), QStringLiteral("J460/skin_keyboard.ini"), &owner, nullptr, {}, {}, 0, 0});
     if (!skin) {
         state.SkipWithError("no keyboard picture: build j460-skins");
         return;

@@ -87,8 +87,9 @@ public:
     SimulatedKeyboard()
     {
         const QString socket = folder_.filePath(QStringLiteral("sim.socket"));
-        process_.start(QStringLiteral(J460_SIM), {"--socket", socket, "--state", folder_.filePath(QStringLiteral("memory.bin")),
-                                                  "--firmware", "0302"});
+        process_.start(
+            QStringLiteral(J460_SIM),
+            {"--socket", socket, "--state", folder_.filePath(QStringLiteral("memory.bin")), "--firmware", "0302"});
         ready_ = process_.waitForStarted(5000) && process_.waitForReadyRead(5000);
         qputenv("J460_SIMULATE", socket.toUtf8());
     }

@@ -16,8 +16,8 @@ struct StartOptions
     bool demo = false;          // "Demo"
     bool simulate = false;      // "--simulate": talk to the keyboard emulator
     // Asked from a terminal: the program answers there and does not start.
-    bool help = false;          // "--help" or "-h"
-    bool version = false;       // "--version"
+    bool help = false;    // "--help" or "-h"
+    bool version = false; // "--version"
 };
 
 // The arguments after the program's own name.

@@ -223,17 +223,10 @@ void DBusService::DeviceStateChanged(TClassDevice& /*device*/)
 void DBusService::DeviceKeyAction(TClassDevice& /*device*/, std::uint8_t action)
 {
     switch (KindOfKeyAction(action)) {
-    case KeyActionKind::None:
-        return;
-    case KeyActionKind::KeyboardFunction:
-        emit KeyAction(kNoKey, QStringLiteral("keyboard"), action);
-        return;
-    case KeyActionKind::Launch:
-        emit KeyAction(MacroKeyOfAction(action), QStringLiteral("launch"), action);
-        return;
-    case KeyActionKind::Text:
-        emit KeyAction(MacroKeyOfAction(action), QStringLiteral("text"), action);
-        return;
+    case KeyActionKind::None: return;
+    case KeyActionKind::KeyboardFunction: emit KeyAction(kNoKey, QStringLiteral("keyboard"), action); return;
+    case KeyActionKind::Launch: emit KeyAction(MacroKeyOfAction(action), QStringLiteral("launch"), action); return;
+    case KeyActionKind::Text: emit KeyAction(MacroKeyOfAction(action), QStringLiteral("text"), action); return;
     }
 }
 

@@ -94,8 +94,7 @@ private:
     bool KeyboardInUse() const;
     // The command lines in turn, until one fails: its error, or the plain reply.
     void RunForCaller(std::vector<QStringList> commandLines, bool needsKeyboard);
-    QDBusMessage Answer(const QDBusMessage& request, const std::vector<QStringList>& commandLines,
-                        bool needsKeyboard);
+    QDBusMessage Answer(const QDBusMessage& request, const std::vector<QStringList>& commandLines, bool needsKeyboard);
     void ShowCommandResult();
     void ScheduleCheck();
     void AnnounceChanges();

@@ -55,9 +55,10 @@ bool PeerIsThisUser(const QLocalSocket& socket)
 // the user, with no rights for anyone else.
 bool IsPrivateFolder(const QString& folder)
 {
-    struct stat info{};
-    return lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode)
-        && info.st_uid == getuid() && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+    struct stat info
+    {};
+    return lstat(QFile::encodeName(folder).constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid()
+        && (info.st_mode & (S_IRWXG | S_IRWXO)) == 0;
 }
 
 QByteArray Number(qint64 value)
@@ -90,7 +91,8 @@ QString InstanceSocketPath(const QString& instanceName)
     const auto folder = PrivateRuntimeFolder();
     if (!folder)
         return {};
-    const QByteArray digest = QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
+    const QByteArray digest =
+        QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha1).toHex().left(16);
     const QString name = QStringLiteral("j460-%1-%2.sock").arg(QString::fromLatin1(digest)).arg(getuid());
     return *folder + u'/' + name;
 }
@@ -168,7 +170,8 @@ void InstanceChannel::ReadRequest(QLocalSocket* socket)
         // Handled after this read handler returns: the receiver may wait for
         // events, during which the sender hangs up and its socket goes away.
         const PrivateMessage message{number, static_cast<std::uintptr_t>(wParam), static_cast<std::intptr_t>(lParam)};
-        QMetaObject::invokeMethod(this, [this, message] { emit MessageReceived(message); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, message] { emit MessageReceived(message); }, Qt::QueuedConnection);
         return;
     }
     socket->flush();

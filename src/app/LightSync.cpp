@@ -45,9 +45,8 @@ int SendLightSync(const DeviceTable& devices, const LightSyncRecord* record, int
         const bool follows = !record || (groups & record->DeviceGroups());
         qCDebug(lcLightSync).noquote() << device.GetDisplayName() << (follows ? "applies" : "leaves light sync");
         if (follows)
-            device.ApplyLightSync(record ? std::span<const std::uint8_t>(record->Bytes())
-                                         : std::span<const std::uint8_t>(),
-                                  apply, save);
+            device.ApplyLightSync(
+                record ? std::span<const std::uint8_t>(record->Bytes()) : std::span<const std::uint8_t>(), apply, save);
         else
             device.ApplyLightSync({}, 0, 0);
     });
@@ -57,9 +56,8 @@ int SendLightSync(const DeviceTable& devices, const LightSyncRecord* record, int
 std::uint32_t LightSyncGroupsPresent(const DeviceTable& devices)
 {
     std::uint32_t groups = 0;
-    ForLightSyncDevices(devices, [&](TClassDevice& device) {
-        groups |= static_cast<std::uint32_t>(device.LightSyncGroups());
-    });
+    ForLightSyncDevices(devices,
+                        [&](TClassDevice& device) { groups |= static_cast<std::uint32_t>(device.LightSyncGroups()); });
     return groups;
 }
 
@@ -80,8 +78,8 @@ void TickTimer::RestartTickReports(int slot)
     const bool oneSlot = slot >= 0 && slot < devices_.DeviceCount();
     for (int s = oneSlot ? slot : 0; s < (oneSlot ? slot + 1 : devices_.DeviceCount()); ++s) {
         if (TClassDevice* device = devices_.DeviceAt(s))
-            qCDebug(lcLightSync).noquote() << device->GetDisplayName() << "tick report"
-                                           << (device->WriteTickReport() ? "written" : "not written");
+            qCDebug(lcLightSync).noquote()
+                << device->GetDisplayName() << "tick report" << (device->WriteTickReport() ? "written" : "not written");
     }
     timer_.setInterval(kIntervalMs);
     RestartTimer(&timer_, false);

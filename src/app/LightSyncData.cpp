@@ -46,7 +46,8 @@ void LightSyncStore::LoadLightSync()
     const auto bytes = ReadExactFile(FilePath(), kFileSize);
     LightSyncRecord record;
     if (bytes && record.Assign({reinterpret_cast<const std::uint8_t*>(bytes->constData()), LightSyncRecord::kSize})
-        && record.Checksum() == ReadLe16(reinterpret_cast<const std::uint8_t*>(bytes->constData()) + LightSyncRecord::kSize)) {
+        && record.Checksum()
+            == ReadLe16(reinterpret_cast<const std::uint8_t*>(bytes->constData()) + LightSyncRecord::kSize)) {
         saved_ = record;
         return;
     }

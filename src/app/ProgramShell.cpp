@@ -127,7 +127,8 @@ bool ProgramShell::CreateDeviceTable()
                                                      HandshakeFile());
     tableEvents_ = std::make_unique<QObject>();
     devices_->ListenTo(*hid_, tableEvents_.get());
-    ticks_ = std::make_unique<TickTimer>(*devices_, [this] { return TickMustWait(); }, nullptr);
+    ticks_ = std::make_unique<TickTimer>(
+        *devices_, [this] { return TickMustWait(); }, nullptr);
     if (!devices_->CreateDevices()) {
         ShowPlainMessage(QStringLiteral("CreateClassDevice...Fail!!"));
         programEnding_ = true;

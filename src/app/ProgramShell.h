@@ -61,8 +61,8 @@ struct ShellSetup
     // The HID backend; by default the one the arguments choose ("--simulate").
     QStringList hidArguments;
     std::function<std::unique_ptr<platform::HidController>()> makeHidController;
-    std::vector<DeviceTable::DeviceFactory> devices; // by default the keyboard
-    Clock* clock = nullptr;                          // the clock waits run on
+    std::vector<DeviceTable::DeviceFactory> devices;      // by default the keyboard
+    Clock* clock = nullptr;                               // the clock waits run on
     std::function<void(const QString&)> showPlainMessage; // fatal start-up messages
     // What sees other programs' new windows; none: profiles never switch by themselves.
     std::function<std::unique_ptr<platform::WindowWatcher>()> makeWindowWatcher;

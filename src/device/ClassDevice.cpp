@@ -154,8 +154,7 @@ int TClassDevice::PageCaptionTextId(int page) const
 int TClassDevice::PageHintTextId(int page) const
 {
     const std::span<const PageTexts> pages = GetPageTable();
-    return page >= 0 && page < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(page)].hintTextId
-                                                              : -1;
+    return page >= 0 && page < static_cast<int>(pages.size()) ? pages[static_cast<std::size_t>(page)].hintTextId : -1;
 }
 
 const QString& TClassDevice::ProfileProgram(int index) const

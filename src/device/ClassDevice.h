@@ -120,25 +120,25 @@ public:
 
     // The table of operations, in its order; the base behaviour is what a
     // model gets unless it overrides. One line each on what a caller may rely on.
-    virtual void OnDisconnected() {}                        // after the device went away and was checked in
-    virtual void OnConnected() {}                           // after a connection; reads the device, sets settingsRead
+    virtual void OnDisconnected() {} // after the device went away and was checked in
+    virtual void OnConnected() {}    // after a connection; reads the device, sets settingsRead
     virtual bool ParseInputReport(std::uint8_t reportId, const std::uint8_t* data,
-                                  std::uint16_t size);      // true: the report is this device's (its code ends a wait)
-    virtual void ResetFirmwareInfo();                       // built-in image facts set anew (none in the base)
+                                  std::uint16_t size); // true: the report is this device's (its code ends a wait)
+    virtual void ResetFirmwareInfo();                  // built-in image facts set anew (none in the base)
     virtual std::uint8_t FirmwareHandshakeReportId() const { return 0; } // 0: no firmware download
     virtual std::uint8_t FirmwareBlockReportId() const { return 0; }     // 0: no firmware download
     virtual std::uint8_t TickReportId() const { return 0; }              // 0: no tick report after connecting
     virtual std::uint8_t OutputReportId() const = 0;                     // report id of command reports
-    virtual bool MatchHidDevice(const platform::HidDevice& hid) const;  // this model's interface; changes nothing
-    virtual int CheckProfileIndex(int index) const { return index; }    // the index SelectProfile will use
-    virtual void OnProfileSelected(int /*index*/) {}                    // after currentProfile changed
-    virtual int PrepareModelPage(int index) { return index; }           // page to show; negative: none
-    virtual void OnPageShown(int /*index*/) {}                          // after the page's skin was shown
-    virtual void Resume(bool visible);                                  // demo or open: active profile selected again
-    virtual void OnClosing(bool /*ending*/) {}                          // the main window closes or the program ends
-    virtual void CommitProfile(bool makeApplied);                       // makeApplied: appliedProfile := currentProfile
-    virtual void RestoreDefaults() {}                                   // profile and device back to defaults
-    virtual void KeepForNextConnection() {}                             // unplugged: profiles to their files, for the keyboard's return
+    virtual bool MatchHidDevice(const platform::HidDevice& hid) const;   // this model's interface; changes nothing
+    virtual int CheckProfileIndex(int index) const { return index; }     // the index SelectProfile will use
+    virtual void OnProfileSelected(int /*index*/) {}                     // after currentProfile changed
+    virtual int PrepareModelPage(int index) { return index; }            // page to show; negative: none
+    virtual void OnPageShown(int /*index*/) {}                           // after the page's skin was shown
+    virtual void Resume(bool visible);                                   // demo or open: active profile selected again
+    virtual void OnClosing(bool /*ending*/) {}                           // the main window closes or the program ends
+    virtual void CommitProfile(bool makeApplied); // makeApplied: appliedProfile := currentProfile
+    virtual void RestoreDefaults() {}             // profile and device back to defaults
+    virtual void KeepForNextConnection() {}       // unplugged: profiles to their files, for the keyboard's return
     virtual bool IsForeignProfilePath(const QString& /*path*/) const { return true; } // false for own profile files
     virtual bool TransferProfileFile(bool /*import*/, int /*index*/, const QString& /*path*/) { return false; }
     // A macro key's assignment, launch path and text in the profile's key
@@ -160,34 +160,34 @@ public:
     virtual QString GetKeyText(int /*key*/, int& /*outKey*/, int /*profile*/) const { return {}; }
     virtual bool SetKeyText(int /*key*/, const QString& /*text*/, int /*profile*/) { return false; }
     virtual ProfileRecord* GetProfileRecord(int index, QString* programPath); // negative: current; none above 4
-    virtual std::span<const PageTexts> GetPageTable() const;            // caption and hint of each page
+    virtual std::span<const PageTexts> GetPageTable() const;                  // caption and hint of each page
     virtual int MatchProfileProgram(int index, const QString& path) const; // appliedProfile when bound to path, else -1
     virtual void RefreshProfilePrograms() {} // after names and programs were written into the profile records
     virtual int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y); // bit mask of pages built
-    virtual void SetPageFont(const QString& fontName, Charset charset); // applied to every page skin
-    virtual void UpdatePageTexts() {}                                   // after a language change
-    virtual void RestartPollTimer() {}                                  // only when it runs
+    virtual void SetPageFont(const QString& fontName, Charset charset);                   // applied to every page skin
+    virtual void UpdatePageTexts() {}                                                     // after a language change
+    virtual void RestartPollTimer() {}                                                    // only when it runs
     virtual void ResumePollTimer() {} // the window shows the keyboard picture again: a poll paused for it goes on
     virtual void ApplyLightSync(std::span<const std::uint8_t> /*data*/, int /*a*/, int /*b*/) {}
     virtual bool SupportsLightSync() const { return true; }
     virtual bool HasMouseActions() const { return true; }
-    virtual bool HasDpiAction() const { return true; }       // consulted only with mouse actions
+    virtual bool HasDpiAction() const { return true; }        // consulted only with mouse actions
     virtual bool HasReportRateAction() const { return true; } // consulted only with mouse actions
     virtual bool HasShiftAction() const { return false; }
     virtual bool HasUserKeyUsage() const { return false; }
-    virtual bool UseUserKeyMenu() const { return false; }    // the user key-usage menu for the selected key
-    virtual bool KeyOffIsPreset() const { return false; }    // "Preset key" instead of "Button off"
+    virtual bool UseUserKeyMenu() const { return false; } // the user key-usage menu for the selected key
+    virtual bool KeyOffIsPreset() const { return false; } // "Preset key" instead of "Button off"
     virtual QString FirmwareFileTitle() const { return QStringLiteral("Hex file"); }
     virtual int ModeCount() const { return 0; }
     virtual int CurrentMode() const { return 0; }
     virtual void SelectMode(int /*mode*/) {}
     // No base behaviour: every model supplies these.
-    virtual void DeleteSettingsFiles() = 0;                  // the model's INI and profile files removed
-    virtual QString DeviceImagePath() const = 0;             // relative to the skin folder
+    virtual void DeleteSettingsFiles() = 0;      // the model's INI and profile files removed
+    virtual QString DeviceImagePath() const = 0; // relative to the skin folder
     virtual QString GetDisplayName() const = 0;
     virtual int LightSyncGroups() const = 0;
-    virtual int MinFirmwareVersion() const = 0;              // lowest version transfers are allowed for
-    virtual int MaxFirmwareVersion() const = 0;              // highest version transfers are allowed for
+    virtual int MinFirmwareVersion() const = 0; // lowest version transfers are allowed for
+    virtual int MaxFirmwareVersion() const = 0; // highest version transfers are allowed for
     virtual QString ProfileFileExtension() const = 0;
     virtual QString ProfileFileTitle() const = 0;
     virtual bool SupportsBuiltinFirmware() const = 0;

@@ -54,7 +54,7 @@ public:
 
     // What a device makes and keeps.
     virtual std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
-    virtual MacroStore& Macros() = 0; // the program-wide macro library
+    virtual MacroStore& Macros() = 0;                       // the program-wide macro library
     virtual void ShowPlainMessage(const QString& text) = 0; // start-up faults, a bad built-in image
 
     // The program's reactions to devices coming and going: the devices' tick

@@ -30,7 +30,7 @@ bool DeviceTable::CreateDevices()
     DeviceHost& host = environment_.host;
     if (count_ <= 0 || count_ > DEVICE_MAX_COUNT) {
         host.ShowPlainMessage(count_ <= 0 ? QStringLiteral("deviceMaxCount <= 0")
-                                              : QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
+                                          : QStringLiteral("deviceMaxCount > DEVICE_MAX_COUNT!!"));
         return false;
     }
     for (int slot = 0; slot < count_; ++slot) {

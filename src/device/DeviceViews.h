@@ -16,9 +16,9 @@ class TClassDevice;
 // The colour a key or lamp of the keyboard picture shows over its picture.
 struct KeyOverlay
 {
-    std::string_view name;   // control name in the keyboard picture
-    std::uint32_t colour;    // red in the low byte; kNoColour for none
-    int strength;            // overlay strength in percent
+    std::string_view name; // control name in the keyboard picture
+    std::uint32_t colour;  // red in the low byte; kNoColour for none
+    int strength;          // overlay strength in percent
 };
 
 // How the main window follows the device table. Every reaction does nothing
@@ -31,12 +31,12 @@ public:
     virtual void RebuildPageButtons() {}
     virtual void RefreshProfileCaptions() {} // profile caption and profile menu
     virtual void RefreshDeviceCaptions() {}
-    virtual void ShowPage() {}               // the current device's current page
+    virtual void ShowPage() {} // the current device's current page
     virtual void SetTrayStateAutomatic() {}
     virtual void OpenMainWindow(bool /*show*/, bool /*force*/) {}
     // The last keyboard went away.
     virtual void LastKeyboardGone() {}
-    virtual void CheckForUpdates() {}        // the update window counts pending updates
+    virtual void CheckForUpdates() {}         // the update window counts pending updates
     virtual void RefreshLightSyncDevices() {} // the light-sync dialog shows the groups present
     // A bound program opened a window: MSG_SELECT_PROFILE to the main window,
     // wParam (slot << 8) | profile.

@@ -233,20 +233,20 @@ bool TClassDevice::PollAcknowledge(unsigned tries)
 bool TClassDevice::ReadBlock(std::uint16_t address, std::uint8_t* buffer, std::uint16_t count)
 {
     return fwSupported_ && ForEachChunk(address, count, [&](std::uint16_t offset, std::uint16_t chunk, BlockKind kind) {
-        if (!SendBlock(kReadRequestReport, blockBuffer_.data(), kBlockHeaderBytes, kReadRequestTries)
-            || !ReadFeature(kind.reportId, blockBuffer_.data(), kind.dataBytes))
-            return false;
-        std::memcpy(buffer + offset, blockBuffer_.data() + kBlockHeaderBytes, chunk);
-        return true;
-    });
+               if (!SendBlock(kReadRequestReport, blockBuffer_.data(), kBlockHeaderBytes, kReadRequestTries)
+                   || !ReadFeature(kind.reportId, blockBuffer_.data(), kind.dataBytes))
+                   return false;
+               std::memcpy(buffer + offset, blockBuffer_.data() + kBlockHeaderBytes, chunk);
+               return true;
+           });
 }
 
 bool TClassDevice::WriteBlock(std::uint16_t address, std::uint16_t count, const std::uint8_t* data)
 {
     return fwSupported_ && ForEachChunk(address, count, [&](std::uint16_t offset, std::uint16_t chunk, BlockKind kind) {
-        std::memcpy(blockBuffer_.data() + kBlockHeaderBytes, data + offset, chunk);
-        return SendBlock(kind.reportId, blockBuffer_.data(), kind.dataBytes, kWriteAcknowledgeTries);
-    });
+               std::memcpy(blockBuffer_.data() + kBlockHeaderBytes, data + offset, chunk);
+               return SendBlock(kind.reportId, blockBuffer_.data(), kind.dataBytes, kWriteAcknowledgeTries);
+           });
 }
 
 // Splits a transfer into chunks of at most 1024 bytes, each with its header

@@ -73,7 +73,7 @@ std::uint32_t WithChannel(std::uint32_t colour, int channel, int value)
 std::uint32_t ColourOf(const QColor& colour)
 {
     return static_cast<std::uint32_t>(colour.red()) | static_cast<std::uint32_t>(colour.green()) << 8
-         | static_cast<std::uint32_t>(colour.blue()) << 16;
+        | static_cast<std::uint32_t>(colour.blue()) << 16;
 }
 
 } // namespace

@@ -192,10 +192,9 @@ void TFormEdit::ChooseProgram()
 FileDialogRequest TFormEdit::ProgramDialogRequest() const
 {
     FileDialogRequest request;
-    request.filter = callerTable_ ? tr("Programs") + QStringLiteral("|*|") + tr("Windows games")
-                                        + QStringLiteral("|*.exe")
-                                  : tr("Programs and launchers") + QStringLiteral("|*|") + tr("Desktop launchers")
-                                        + QStringLiteral("|*.desktop");
+    request.filter = callerTable_
+        ? tr("Programs") + QStringLiteral("|*|") + tr("Windows games") + QStringLiteral("|*.exe")
+        : tr("Programs and launchers") + QStringLiteral("|*|") + tr("Desktop launchers") + QStringLiteral("|*.desktop");
     const QFileInfo current(storedPath_);
     if (current.isAbsolute()) {
         request.folder = current.absolutePath() + u'/';

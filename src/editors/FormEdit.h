@@ -25,8 +25,7 @@ struct FileDialogRequest;
 // a stored entry: Enter stores a field there, Escape brings the stored text
 // back; while the window is in front, a left click outside a field acts as
 // Enter for it and a right click as Escape.
-class TFormEdit final : public SkinnedDialog, public TextEntryEditor, public ProfileEditor,
-                        public LightSyncEditor
+class TFormEdit final : public SkinnedDialog, public TextEntryEditor, public ProfileEditor, public LightSyncEditor
 {
 public:
     static constexpr int kMaxNameLength = 20;

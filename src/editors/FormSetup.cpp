@@ -40,26 +40,43 @@ struct PageText
 };
 
 constexpr PageText kManagerTexts[] = {
-    {"Caption Macro Select", 185}, {"Caption Macro Name", 158}, {"Caption Macro Data", 159},
-    {"BUTTON_LoopTimes", 163}, {"Caption BUTTON_LoopTimes_Until_Press", 164},
-    {"Caption BUTTON_LoopTimes_Until_Release", 165}, {"Caption Delay Time", 186}, {"Caption Record Mode", 187},
-    {"Caption Delay On", 160}, {"Caption Delay Off", 161}, {"Caption Delay Fixed", 162},
-    {"Caption Record Before", 142}, {"Caption Record After", 143}, {"Caption Key SeqEx NO", 188},
-    {"Caption Key SeqEx Device", 189}, {"Caption Key SeqEx Action", 190}, {"Caption Key SeqEx Key", 191},
+    {"Caption Macro Select", 185},
+    {"Caption Macro Name", 158},
+    {"Caption Macro Data", 159},
+    {"BUTTON_LoopTimes", 163},
+    {"Caption BUTTON_LoopTimes_Until_Press", 164},
+    {"Caption BUTTON_LoopTimes_Until_Release", 165},
+    {"Caption Delay Time", 186},
+    {"Caption Record Mode", 187},
+    {"Caption Delay On", 160},
+    {"Caption Delay Off", 161},
+    {"Caption Delay Fixed", 162},
+    {"Caption Record Before", 142},
+    {"Caption Record After", 143},
+    {"Caption Key SeqEx NO", 188},
+    {"Caption Key SeqEx Device", 189},
+    {"Caption Key SeqEx Action", 190},
+    {"Caption Key SeqEx Key", 191},
     {"Caption Insert Option", 184},
     // The options show their own captions too: a redrawn option covers its label.
-    {"BUTTON_LoopTimes_Until_Press", 164}, {"BUTTON_LoopTimes_Until_Release", 165}, {"BUTTON_Delay_ON", 160},
-    {"BUTTON_Delay_OFF", 161}, {"BUTTON_Delay_ON_FIXED", 162}, {"Record Before", 142}, {"Record After", 143},
+    {"BUTTON_LoopTimes_Until_Press", 164},
+    {"BUTTON_LoopTimes_Until_Release", 165},
+    {"BUTTON_Delay_ON", 160},
+    {"BUTTON_Delay_OFF", 161},
+    {"BUTTON_Delay_ON_FIXED", 162},
+    {"Record Before", 142},
+    {"Record After", 143},
 };
 
 constexpr PageText kSelectTexts[] = {
     {"Caption Macro Select", 193}, {"Caption Repeat Times", 163}, {"Caption Repeat Always", 164},
-    {"Caption Repeat Break", 165}, {"Repeat Times", 163}, {"Repeat Always", 164}, {"Repeat Break", 165},
+    {"Caption Repeat Break", 165}, {"Repeat Times", 163},         {"Repeat Always", 164},
+    {"Repeat Break", 165},
 };
 
 constexpr PageText kRecordPageTexts[] = {
     {"Caption Delay On", 160}, {"Caption Delay Off", 161}, {"Caption Delay Fixed", 162},
-    {"BUTTON_Delay_ON", 160}, {"BUTTON_Delay_OFF", 161}, {"BUTTON_Delay_ON_FIXED", 162},
+    {"BUTTON_Delay_ON", 160},  {"BUTTON_Delay_OFF", 161},  {"BUTTON_Delay_ON_FIXED", 162},
 };
 
 const QStringList kLoopButtons = {QStringLiteral("BUTTON_LoopTimes"), QStringLiteral("BUTTON_LoopTimes_Until_Press"),
@@ -103,9 +120,9 @@ ControlFactory::KeyCallback EndsOnEnterOrEscape(std::function<void(bool keep)> f
 TFormSetup::TFormSetup(MacroEditorHost& host, std::unique_ptr<platform::KeyCapture> capture, QWidget* parent)
     : SkinnedDialog(parent), host_(host),
       session_(std::make_unique<MacroEditSession>(host.Macros(), static_cast<MacroEditorView&>(*this))),
-      capture_(std::move(capture)), recorder_(*this, *capture_),
-      image1_(new TSkinImage(this)), insertImage_(new TSkinImage(this)), delayImage_(new TSkinImage(this)),
-      macroList_(new SkinnedListBox(this)), eventList_(new SkinnedListBox(this))
+      capture_(std::move(capture)), recorder_(*this, *capture_), image1_(new TSkinImage(this)),
+      insertImage_(new TSkinImage(this)), delayImage_(new TSkinImage(this)), macroList_(new SkinnedListBox(this)),
+      eventList_(new SkinnedListBox(this))
 {
     SetDoubleBuffered(this, true);
     CreateControls();
@@ -180,7 +197,8 @@ bool TFormSetup::OpenMacroMode()
     session_->ForgetSelection();
     session_->LoadMacroStore(true);
     const int stored = session_->WorkingRecord().Name().isEmpty()
-        ? -1 : host_.Macros().FindMacroByName(session_->WorkingRecord().Name());
+        ? -1
+        : host_.Macros().FindMacroByName(session_->WorkingRecord().Name());
     if (mode_ == kSelectMacro && host_.Macros().Count() == 0)
         return false;
     if (mode_ == kSelectMacro || stored >= 0)
@@ -222,8 +240,8 @@ void TFormSetup::CreateControls()
     controls.CreateUnicodeEdit(
         nameEdit_, false, this, EndsOnEnterOrEscape([this](bool keep) { FinishRename(keep); }),
         [this](QLineEdit*) { OnNameEdited(); }, AssignmentRecord::kMaxNameLength);
-    controls.CreateUnicodeEdit(
-        delayEdit_, false, eventList_, EndsOnEnterOrEscape([this](bool keep) { FinishDelayEdit(keep); }), {}, 16);
+    controls.CreateUnicodeEdit(delayEdit_, false, eventList_,
+                               EndsOnEnterOrEscape([this](bool keep) { FinishDelayEdit(keep); }), {}, 16);
     const auto onNumber = [this](QLineEdit* edit) { OnNumberField(edit); };
     controls.CreateNumericEdit(repeatEdit_, false, this, onNumber, 3);
     controls.CreateNumericEdit(fixedDelayEdit_, false, this, onNumber, 4);
@@ -242,7 +260,8 @@ void TFormSetup::CreateControls()
         StartRename(true, row);
     });
     eventList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    eventList_->SetRowPainter([this](QPainter& p, const QSize& s, const QListWidgetItem& i) { PaintEventRow(p, s, i); });
+    eventList_->SetRowPainter(
+        [this](QPainter& p, const QSize& s, const QListWidgetItem& i) { PaintEventRow(p, s, i); });
     connect(eventList_, &QListWidget::itemSelectionChanged, this, [this] { UpdateEventCommands(); });
     eventList_->OnRightClick([this](int row, QPoint at) { OnEventRightClick(row, at); });
     eventList_->OnDoubleClick([this](int row, QPoint) {
@@ -354,7 +373,8 @@ void TFormSetup::SetMacroManagerTexts()
     for (const PageText& text : kManagerTexts)
         SetLabel(skin_.get(), QLatin1String(text.control), text.text);
     SetTextCaption(skin_.get(), QStringLiteral("Caption Edit Delay"), QStringLiteral("ms"));
-    SetTextCaption(skin_.get(), QStringLiteral("Insert Mode Select"), insertMenu_->actions().value(insertMode_)->text());
+    SetTextCaption(skin_.get(), QStringLiteral("Insert Mode Select"),
+                   insertMenu_->actions().value(insertMode_)->text());
     nameInSkin_ = skin_->FindButton(QStringLiteral("Edit_Macro_Name")) != nullptr;
     PlaceLists();
     if (nameInSkin_)

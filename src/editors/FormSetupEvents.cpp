@@ -49,7 +49,7 @@ struct EventMenuItem
 };
 constexpr EventMenuItem kEventMenu[] = {
     {kStartRecordBefore, 142}, {kStartRecordAfter, 143}, {kInsertDelay, 196}, {kInsertDelay1, 197},
-    {kInsertMouseEvent, 145}, {kEditDelay, 146}, {kDelete, 147},
+    {kInsertMouseEvent, 145},  {kEditDelay, 146},        {kDelete, 147},
 };
 
 const QString kMacroItemInsert = QStringLiteral("Macro_Item_Insert");
@@ -130,7 +130,9 @@ void TFormSetup::LoadIcons()
 
 void TFormSetup::PaintEventRow(QPainter& painter, const QSize& size, const QListWidgetItem& item) const
 {
-    const auto column = [&](int i) { return QRect(columns_[2 * i], 0, columns_[2 * i + 1] - columns_[2 * i], size.height()); };
+    const auto column = [&](int i) {
+        return QRect(columns_[2 * i], 0, columns_[2 * i + 1] - columns_[2 * i], size.height());
+    };
     const EventRowKind kind = static_cast<EventRowKind>(item.data(Qt::UserRole).toUInt() & 0xFF);
     const int number = eventList_->row(&item) + 1;
     painter.drawText(column(0), Qt::AlignCenter | Qt::TextSingleLine, QString::number(number));
@@ -216,11 +218,11 @@ void TFormSetup::UpdateEventCommands()
     const bool pagesOpen = insertPage_ != InsertPage::None;
     skin_->SetEnabled(QStringLiteral("Insert_Delay"), insertAllowed && !pagesOpen);
     skin_->SetEnabled(QStringLiteral("Macro_Item_Delete"), allowed && !selected.empty() && !pagesOpen);
-    skin_->SetEnabled(QStringLiteral("Macro_Item_Up"), allowed && !selected.empty() && selected.front() > 0 && !pagesOpen);
+    skin_->SetEnabled(QStringLiteral("Macro_Item_Up"),
+                      allowed && !selected.empty() && selected.front() > 0 && !pagesOpen);
     skin_->SetEnabled(QStringLiteral("Macro_Item_Down"),
                       allowed && !selected.empty() && selected.back() < count - 1 && !pagesOpen);
-    skin_->SetEnabled(kMacroItemInsert,
-                      (insertSkin_ && delaySkin_ && allowed && one && count < kMaxRows) || pagesOpen);
+    skin_->SetEnabled(kMacroItemInsert, (insertSkin_ && delaySkin_ && allowed && one && count < kMaxRows) || pagesOpen);
     skin_->SetEnabled(QStringLiteral("Macro_Item_Delete_All"),
                       session_->Selected() >= 0 && !recording_ && count > 0 && !pagesOpen);
     skin_->SetEnabled(QStringLiteral("Insert Mode Select"), session_->Selected() >= 0 && !recording_);
@@ -309,8 +311,8 @@ void TFormSetup::MoveSelectedRows(int step)
     eventList_->clearSelection();
     for (int row : *moved)
         eventList_->item(row)->setSelected(true);
-    eventList_->SetTopRow(TopRowShowing(moved->front(), moved->back(), top, eventList_->VisibleRows(),
-                                        eventList_->count()));
+    eventList_->SetTopRow(
+        TopRowShowing(moved->front(), moved->back(), top, eventList_->VisibleRows(), eventList_->count()));
     BuildBlock();
     UpdateEventCommands();
 }
@@ -333,8 +335,8 @@ void TFormSetup::OpenDelayEditor(int row)
     editedDelayText_ = RowAt(row).text;
     const QRect rect = eventList_->visualItemRect(eventList_->item(row));
     const QPoint origin = eventList_->viewport()->mapTo(eventList_, rect.topLeft());
-    delayEdit_->setGeometry(origin.x() + columns_[6] + kTextIndent, origin.y(),
-                            columns_[7] - columns_[6] - kTextIndent, rect.height());
+    delayEdit_->setGeometry(origin.x() + columns_[6] + kTextIndent, origin.y(), columns_[7] - columns_[6] - kTextIndent,
+                            rect.height());
     delayEdit_->setText(editedDelayText_);
     delayEdit_->show();
     delayEdit_->raise();

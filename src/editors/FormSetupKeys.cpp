@@ -29,13 +29,16 @@ const QColor kRefusedField(160, 32, 32);
 
 const QString kNone = QStringLiteral("None");
 // The skin's modifier toggles, in the order of the record's modifier flags.
-const std::array<QString, 4> kModifierToggles = {QStringLiteral("Ctrl"), QStringLiteral("Shift"),
-                                                 QStringLiteral("Alt"), QStringLiteral("Win+")};
+const std::array<QString, 4> kModifierToggles = {QStringLiteral("Ctrl"), QStringLiteral("Shift"), QStringLiteral("Alt"),
+                                                 QStringLiteral("Win+")};
 
 // "Button", "Speed", "Frequency" and the two hints of the fire windows.
 constexpr std::array<std::pair<const char*, int>, 5> kFireTexts = {{
-    {"Button Caption", 171}, {"Speed Caption", 172}, {"Times Caption", 173},
-    {"Speed Hint Caption", 174}, {"Times Hint Caption", 175},
+    {"Button Caption", 171},
+    {"Speed Caption", 172},
+    {"Times Caption", 173},
+    {"Speed Hint Caption", 174},
+    {"Times Hint Caption", 175},
 }};
 
 // A number field's value as a block takes it: 0 when it is no number, at most 255.
@@ -197,9 +200,7 @@ bool TFormSetup::BuildKeyBlock()
     ActionBlock block = record.Block();
     bool built = false;
     switch (block.Kind()) {
-    case kCombinationKind:
-        built = BuildCombinationBlock(block);
-        break;
+    case kCombinationKind: built = BuildCombinationBlock(block); break;
     case kMouseFireKind: {
         const auto button = static_cast<std::uint16_t>(MouseButtonBit(mouseChoice_));
         built = BuildFireBlock(block, kMouseDown | button, kMouseUp | button);
@@ -207,10 +208,9 @@ bool TFormSetup::BuildKeyBlock()
     }
     case kKeyFireKind:
         built = keyWord_ != 0
-             && BuildFireBlock(block, keyWord_, static_cast<std::uint16_t>((keyWord_ & kTypeMask) | kReleaseBits));
+            && BuildFireBlock(block, keyWord_, static_cast<std::uint16_t>((keyWord_ & kTypeMask) | kReleaseBits));
         break;
-    default:
-        break;
+    default: break;
     }
     if (built)
         record.SetBlock(block);

@@ -26,10 +26,16 @@ const QColor kNameInUse(255, 0, 255); // clFuchsia
 
 // What a macro plays with: chosen only for a selected macro, outside the insert pages.
 const QStringList kPlaybackOptions = {
-    QStringLiteral("BUTTON_LoopTimes"), QStringLiteral("BUTTON_LoopTimes_Until_Press"),
-    QStringLiteral("BUTTON_LoopTimes_Until_Release"), QStringLiteral("BUTTON_Delay_ON_OFF"),
-    QStringLiteral("BUTTON_Delay_ON"), QStringLiteral("BUTTON_Delay_OFF"), QStringLiteral("BUTTON_Delay_ON_FIXED"),
-    QStringLiteral("Record Before"), QStringLiteral("Record After"), QStringLiteral("Macro_Select"),
+    QStringLiteral("BUTTON_LoopTimes"),
+    QStringLiteral("BUTTON_LoopTimes_Until_Press"),
+    QStringLiteral("BUTTON_LoopTimes_Until_Release"),
+    QStringLiteral("BUTTON_Delay_ON_OFF"),
+    QStringLiteral("BUTTON_Delay_ON"),
+    QStringLiteral("BUTTON_Delay_OFF"),
+    QStringLiteral("BUTTON_Delay_ON_FIXED"),
+    QStringLiteral("Record Before"),
+    QStringLiteral("Record After"),
+    QStringLiteral("Macro_Select"),
 };
 
 QString MacroFileFilter()
@@ -150,7 +156,8 @@ void TFormSetup::UpdateCommands()
     skin_->SetEnabled(QStringLiteral("BUTTON_ExportMacro"),
                       selected && !session_->WorkingRecord().Name().isEmpty() && !recording_);
     skin_->SetEnabled(QStringLiteral("BUTTON_Copy"), selected && !macros.IsFull() && !recording_);
-    skin_->SetEnabled({QStringLiteral("BUTTON_New"), QStringLiteral("BUTTON_ImportMacro")}, roomOrUnnamed && !recording_);
+    skin_->SetEnabled({QStringLiteral("BUTTON_New"), QStringLiteral("BUTTON_ImportMacro")},
+                      roomOrUnnamed && !recording_);
     const bool options = selected && insertPage_ == InsertPage::None && !recording_;
     skin_->SetEnabled(kPlaybackOptions, options);
     repeatEdit_->setEnabled(options);
@@ -314,8 +321,9 @@ void TFormSetup::OnRenameClick(QObject* target, Qt::MouseButton button)
     if (!renaming_ || recording_ || target == nameEdit_)
         return;
     auto* widget = qobject_cast<QWidget*>(target);
-    const bool onList = widget && (macroList_->isAncestorOf(widget) || eventList_->isAncestorOf(widget)
-                                   || widget == macroList_ || widget == eventList_);
+    const bool onList = widget
+        && (macroList_->isAncestorOf(widget) || eventList_->isAncestorOf(widget) || widget == macroList_
+            || widget == eventList_);
     if (nameInSkin_ && !renameInPlace_ && onList)
         return;
     if (button == Qt::RightButton) {
@@ -354,9 +362,9 @@ void TFormSetup::ImportMacro()
         return;
     const std::optional<AssignmentRecord> record = ReadMacroFile(path);
     if (!record) {
-        host_.ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                             tr("\"%1\" is not a macro file: it is damaged or of another kind. Nothing was imported.")
-                                 .arg(path));
+        host_.ShowMessageBox(
+            QStringLiteral("skin_message_hint.ini"),
+            tr("\"%1\" is not a macro file: it is damaged or of another kind. Nothing was imported.").arg(path));
         return;
     }
     if (session_->ImportMacroRecord(*record) < 0)

@@ -75,10 +75,11 @@ LightSyncControls::LightSyncControls(DialogHost& dialogHost, LightSyncEditorHost
     : dialogHost_(dialogHost), host_(host), effectMenu_(std::make_unique<QMenu>())
 {
     ControlFactory& controls = dialogHost_.Controls();
-    controls.CreateColorPanelSet(colourParts_, [this](QObject*) { chooser_->OnPicked(); }, window,
-                                 [this](QLineEdit* edit) { chooser_->OnEdit(edit); });
-    controls.CreateTimer(timerLightSync_, ColourChooser::kTimerMs, window,
-                         [this](QTimer*) { chooser_->TimerLightSyncTimer(); }, false);
+    controls.CreateColorPanelSet(
+        colourParts_, [this](QObject*) { chooser_->OnPicked(); }, window,
+        [this](QLineEdit* edit) { chooser_->OnEdit(edit); });
+    controls.CreateTimer(
+        timerLightSync_, ColourChooser::kTimerMs, window, [this](QTimer*) { chooser_->TimerLightSyncTimer(); }, false);
     chooser_ = std::make_unique<ColourChooser>(colourParts_, *timerLightSync_, [this] { Preview(kAllGroups); });
 }
 
@@ -194,9 +195,10 @@ void LightSyncControls::ShowEffect(bool preview)
 {
     const int effect = record_.Effect();
     skin_->SetTrackPos(kBrightBar, record_.Brightness());
-    skin_->SetCaption(kEffectSelect, effect < LightSyncRecord::kEffectCount
-                                         ? dialogHost_.TextById(kEffectTexts[static_cast<std::size_t>(effect)])
-                                         : QString());
+    skin_->SetCaption(kEffectSelect,
+                      effect < LightSyncRecord::kEffectCount
+                          ? dialogHost_.TextById(kEffectTexts[static_cast<std::size_t>(effect)])
+                          : QString());
     skin_->SetTrackPos(kSpeedBar, record_.Speed());
     skin_->SetEnabled(kSpeedBar, record_.SpeedApplies());
     skin_->SetChecked(record_.Multicolour() ? kRgbMode : kSingleMode, true);

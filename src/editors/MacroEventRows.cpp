@@ -16,7 +16,11 @@ struct MouseButtonName
     const char* name;
 };
 constexpr std::array<MouseButtonName, 5> kMouseButtons = {{
-    {1, "Left"}, {2, "Right"}, {4, "Middle"}, {8, "Backward"}, {16, "Forward"},
+    {1, "Left"},
+    {2, "Right"},
+    {4, "Middle"},
+    {8, "Backward"},
+    {16, "Forward"},
 }};
 
 std::optional<EventRow> KeyRowOfWord(EventWord word)
@@ -34,7 +38,7 @@ std::optional<EventRow> MouseRowOfWord(EventWord word)
     if (button == kMouseButtons.end())
         return std::nullopt;
     const EventRowKind kind = word.Kind() == EventWord::Type::Press ? EventRowKind::MousePress
-                                                                     : EventRowKind::MouseRelease;
+                                                                    : EventRowKind::MouseRelease;
     return EventRow{EventRowTag(word.Value(), kind), QString::fromLatin1(button->name)};
 }
 
@@ -65,21 +69,15 @@ EventRow KeyRow(const QString& name, std::uint16_t word)
 std::optional<EventRow> RowOfWord(EventWord word)
 {
     switch (word.Kind()) {
-    case EventWord::Type::Delay:
-        return DelayRow(word.DelayMs());
-    case EventWord::Type::Invalid:
-        return std::nullopt;
-    default:
-        break;
+    case EventWord::Type::Delay: return DelayRow(word.DelayMs());
+    case EventWord::Type::Invalid: return std::nullopt;
+    default: break;
     }
     switch (word.Source()) {
     case EventWord::Device::Keyboard:
-    case EventWord::Device::Consumer:
-        return KeyRowOfWord(word);
-    case EventWord::Device::Mouse:
-        return MouseRowOfWord(word);
-    default:
-        return std::nullopt;
+    case EventWord::Device::Consumer: return KeyRowOfWord(word);
+    case EventWord::Device::Mouse: return MouseRowOfWord(word);
+    default: return std::nullopt;
     }
 }
 

@@ -32,10 +32,9 @@ std::vector<std::uint8_t> DecodeBuiltinHex()
 const std::optional<BuiltinFirmware>& BuildBuiltinFirmware()
 {
     static const std::vector<std::uint8_t> data = DecodeBuiltinHex();
-    static const std::optional<BuiltinFirmware> image =
-        builtin_firmware::kFileName[0] == '\0'
-            ? std::nullopt
-            : std::optional(BuiltinFirmware{QString::fromLatin1(builtin_firmware::kFileName), data});
+    static const std::optional<BuiltinFirmware> image = builtin_firmware::kFileName[0] == '\0'
+        ? std::nullopt
+        : std::optional(BuiltinFirmware{QString::fromLatin1(builtin_firmware::kFileName), data});
     return image;
 }
 

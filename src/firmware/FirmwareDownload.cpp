@@ -69,8 +69,8 @@ void FirmwareDownload::DownloadFirmware()
 {
     const platform::HidDevice* hid = target_.Hid();
     if (!handshake_ || !TargetOpen() || hid->FeatureReportByteLength() < static_cast<int>(FirmwareBlock::kSize)) {
-        qCWarning(lcFirmware) << "download refused:" << (handshake_ ? "feature reports too short or no device"
-                                                                    : "no handshake values");
+        qCWarning(lcFirmware) << "download refused:"
+                              << (handshake_ ? "feature reports too short or no device" : "no handshake values");
         progress_.ShowUpdateState(kDeviceInitialFailed);
         return;
     }

@@ -181,8 +181,8 @@ bool ParseFirmwareFileName(const QString& name, int& version, int& checksum)
     const QByteArray stem = name.chopped(3).toLatin1();
     unsigned int parsedVersion = 0;
     unsigned int parsedChecksum = 0;
-    const int fields = std::sscanf(stem.constData(), "RZ-5316-PK2741D-%*[^-]-%*[^.].%*[^-]-%04x-%04x.",
-                                   &parsedVersion, &parsedChecksum);
+    const int fields = std::sscanf(stem.constData(), "RZ-5316-PK2741D-%*[^-]-%*[^.].%*[^-]-%04x-%04x.", &parsedVersion,
+                                   &parsedChecksum);
     if (fields >= 1)
         version = static_cast<int>(parsedVersion);
     if (fields >= 2)

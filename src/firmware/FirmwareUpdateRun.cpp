@@ -27,7 +27,7 @@ QString FirmwareFileFilter(const TClassDevice& device)
 QString BuiltinImageCaption(const TClassDevice& device)
 {
     return device.GetDisplayName()
-         + QStringLiteral("(V: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
+        + QStringLiteral("(V: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
 }
 
 FirmwareUpdateRun::FirmwareUpdateRun(const DeviceEnvironment& environment, FirmwareUpdateState& flags,
@@ -62,7 +62,7 @@ int FirmwareUpdateRun::CheckAndDownload(TClassDevice& device, UpdateRunWindow& w
                                         bool confirm, bool builtin)
 {
     const std::optional<int> version = LoadImage(device, imageName, builtin) ? CheckedVersion(device, imageName)
-                                                                              : std::nullopt;
+                                                                             : std::nullopt;
     window.ShowImageName(ImageNameShown(device, imageName, confirm, builtin));
     const QString title = device.GetDisplayName();
     if (!version) {
@@ -71,7 +71,7 @@ int FirmwareUpdateRun::CheckAndDownload(TClassDevice& device, UpdateRunWindow& w
     }
     if (confirm || !builtin) {
         const QString question = environment_.host.TextById(kConfirmUpdate)
-                               + QStringLiteral("\n\n(FW: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(*version)));
+            + QStringLiteral("\n\n(FW: %1)").arg(FormatBcdVersion(static_cast<std::uint16_t>(*version)));
         if (!window.ConfirmUpdate(question, title))
             return kRefused;
     }
@@ -84,7 +84,7 @@ bool FirmwareUpdateRun::LoadImage(const TClassDevice& device, const QString& ima
     if (!builtin)
         return image_->LoadFirmwareImage(imageName, std::nullopt, {});
     const std::span<const std::uint8_t> data = device.BuiltinImageOff() ? std::span<const std::uint8_t>()
-                                                                         : device.BuiltinImage();
+                                                                        : device.BuiltinImage();
     return image_->LoadFirmwareImage(imageName, device.FirmwareLines(), data);
 }
 

@@ -13,17 +13,18 @@ constexpr std::size_t kStart = 0x8000;
 constexpr std::uint16_t kEnd = 0xD5FF;
 constexpr std::uint32_t kApplicationChecksum = 0x002355D9;
 constexpr std::uint8_t kHeader[] = {
-    0x80, 0x08, 0x08, 0x80, 0x01,                   // signature at 0x8026
-    'R', 'Z', '-', '5', '3', '1', '6', '-', 'P', 'K', '2', '7', '4', '1', 'D', 0,
-    2,
-    '0', '3', '.', '0', '3', 0,
+    0x80, 0x08, 0x08, 0x80, 0x01, // signature at 0x8026
+    'R',  'Z',  '-',  '5',  '3',  '1', '6', '-', 'P', 'K', '2', '7', '4', '1', 'D', 0, 2, '0', '3', '.', '0', '3', 0,
 };
 constexpr std::size_t kHeaderAddress = 0x8026;
 constexpr std::size_t kRecordLength = 16;
 
 QString HexRecord(std::uint16_t address, std::uint8_t type, std::span<const std::uint8_t> data)
 {
-    QString line = QStringLiteral(":%1%2%3").arg(data.size(), 2, 16, QChar(u'0')).arg(address, 4, 16, QChar(u'0')).arg(type, 2, 16, QChar(u'0'));
+    QString line = QStringLiteral(":%1%2%3")
+                       .arg(data.size(), 2, 16, QChar(u'0'))
+                       .arg(address, 4, 16, QChar(u'0'))
+                       .arg(type, 2, 16, QChar(u'0'));
     std::uint8_t sum = static_cast<std::uint8_t>(data.size() + (address >> 8) + (address & 0xFF) + type);
     for (std::uint8_t byte : data) {
         line += QStringLiteral("%1").arg(byte, 2, 16, QChar(u'0'));

@@ -10,6 +10,7 @@ constexpr int kDesktopTextCount = static_cast<int>(DesktopText::Count);
 using DesktopTextList = std::array<std::string_view, kDesktopTextCount>;
 
 // In the order of the LanguageId values.
+// clang-format off
 constexpr std::array<DesktopTextList, kLanguageCount> kDesktopTexts = {{
     {"No program on this computer could open %1.", "Start with the desktop", "Close", "Minimise", "Help",
      "Previous device", "Next device", "Browse", "Add to user colours", "Delay on or off", "Keyboard", "Mouse",
@@ -29,14 +30,14 @@ constexpr std::array<DesktopTextList, kLanguageCount> kDesktopTexts = {{
      "秒", "次/秒", "巨集：%1", "啟動：%1", "文字：%1", "連發：%1，每秒 %2 次", "連發：%1，每秒 %2 次，共 %3 次",
      "九個使用者顏色已滿：選取一個後按 + 取代，或按住 Ctrl 點選一個。"},
 }};
+// clang-format on
 
 } // namespace
 
 QString DesktopTextOf(const Languages& languages, DesktopText text)
 {
     const LanguageId list = languages.HasCurrentList() ? languages.CurrentList() : LanguageId::English;
-    const std::string_view entry =
-        kDesktopTexts[static_cast<std::size_t>(list)][static_cast<std::size_t>(text)];
+    const std::string_view entry = kDesktopTexts[static_cast<std::size_t>(list)][static_cast<std::size_t>(text)];
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 

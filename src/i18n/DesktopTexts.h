@@ -28,16 +28,16 @@ enum class DesktopText : int {
     DeviceChassis,
     DeviceFan,
     DeviceHub,
-    NotSupported,          // the hint of a control this keyboard has no setting for
-    KeyboardUnplugged,     // the main window's status line while the keyboard is away
-    SecondsUnit,           // after the repeat delay
-    KeysPerSecondUnit,     // after the repeat speed
-    MacroHint,             // what a key does: %1 the macro's name
-    LaunchHint,            // %1 the program
-    TextHint,              // %1 the text typed
-    FireHint,              // %1 the key or button, %2 strokes a second
-    FireTimesHint,         // the same, %3 the number of strokes
-    UserColoursFull,       // the hint of the light-sync "+" with every user colour taken
+    NotSupported,      // the hint of a control this keyboard has no setting for
+    KeyboardUnplugged, // the main window's status line while the keyboard is away
+    SecondsUnit,       // after the repeat delay
+    KeysPerSecondUnit, // after the repeat speed
+    MacroHint,         // what a key does: %1 the macro's name
+    LaunchHint,        // %1 the program
+    TextHint,          // %1 the text typed
+    FireHint,          // %1 the key or button, %2 strokes a second
+    FireTimesHint,     // the same, %3 the number of strokes
+    UserColoursFull,   // the hint of the light-sync "+" with every user colour taken
     Count,
 };
 

@@ -15,12 +15,9 @@ const QString kFallbackFace = QStringLiteral("Arial Unicode MS");
 TextList ListTexts(LanguageId list)
 {
     switch (list) {
-    case LanguageId::SimplifiedChinese:
-        return kSimplifiedChineseTexts;
-    case LanguageId::TraditionalChinese:
-        return kTraditionalChineseTexts;
-    case LanguageId::English:
-        break;
+    case LanguageId::SimplifiedChinese: return kSimplifiedChineseTexts;
+    case LanguageId::TraditionalChinese: return kTraditionalChineseTexts;
+    case LanguageId::English: break;
     }
     return kEnglishTexts;
 }
@@ -48,12 +45,9 @@ QString Languages::Entry(LanguageId list, int n)
 Charset Languages::CharsetOf(LanguageId list)
 {
     switch (list) {
-    case LanguageId::SimplifiedChinese:
-        return Charset::Gb2312;
-    case LanguageId::TraditionalChinese:
-        return Charset::Big5;
-    case LanguageId::English:
-        break;
+    case LanguageId::SimplifiedChinese: return Charset::Gb2312;
+    case LanguageId::TraditionalChinese: return Charset::Big5;
+    case LanguageId::English: break;
     }
     return Charset::Ansi;
 }
@@ -83,12 +77,9 @@ QString Languages::LanguageCode(bool forceEnglish) const
     if (forceEnglish || !HasCurrentList())
         return QStringLiteral("EN");
     switch (CurrentList()) {
-    case LanguageId::SimplifiedChinese:
-        return QStringLiteral("ZH-CN");
-    case LanguageId::TraditionalChinese:
-        return QStringLiteral("ZH-TW");
-    case LanguageId::English:
-        break;
+    case LanguageId::SimplifiedChinese: return QStringLiteral("ZH-CN");
+    case LanguageId::TraditionalChinese: return QStringLiteral("ZH-TW");
+    case LanguageId::English: break;
     }
     return QStringLiteral("EN");
 }
@@ -97,8 +88,7 @@ Charset Languages::LanguageCharset(const QString& mainWindowFace) const
 {
     if (!HasCurrentList())
         return Charset::Default;
-    const bool fallbackFace = mainWindowFace != Entry(CurrentList(), kEntryFontFace)
-                           && mainWindowFace != kFallbackFace;
+    const bool fallbackFace = mainWindowFace != Entry(CurrentList(), kEntryFontFace) && mainWindowFace != kFallbackFace;
     if (fallbackFace && IsChinese(system_))
         return CharsetOf(system_);
     return CharsetOf(CurrentList());
@@ -112,10 +102,8 @@ LanguageId SystemLanguageList(const QLocale& locale)
     case QLocale::Taiwan:
     case QLocale::HongKong:
     case QLocale::Singapore:
-    case QLocale::Macao:
-        return LanguageId::TraditionalChinese;
-    default:
-        return LanguageId::SimplifiedChinese;
+    case QLocale::Macao: return LanguageId::TraditionalChinese;
+    default: return LanguageId::SimplifiedChinese;
     }
 }
 
@@ -149,9 +137,9 @@ FontChoice ChooseFontFace(const Languages& languages, const QStringList& install
         return {face, fontPath};
 
     const LanguageId system = languages.SystemList();
-    for (const QString& fallback : {Languages::Entry(current, kEntrySecondFontFace),
-                                    Languages::Entry(system, kEntryFontFace),
-                                    Languages::Entry(system, kEntrySecondFontFace)}) {
+    for (const QString& fallback :
+         {Languages::Entry(current, kEntrySecondFontFace), Languages::Entry(system, kEntryFontFace),
+          Languages::Entry(system, kEntrySecondFontFace)}) {
         if (installed(fallback))
             return {fallback, {}};
     }

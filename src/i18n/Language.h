@@ -85,7 +85,7 @@ namespace j460 {
 
 struct FontChoice
 {
-    QString face;             // empty: leave the fonts as they are
+    QString face;              // empty: leave the fonts as they are
     QString installedFontFile; // a font file added for this run, to remove later
 };
 

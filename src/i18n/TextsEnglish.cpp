@@ -227,7 +227,8 @@ constexpr std::string_view kTexts[] = {
     /* 216 */ "UPDATE",
     /* 217 */ "DOWNLOAD",
     /* 218 */ "Do not power off or unplug the device: keep it connected!",
-    /* 219 */ "Install the new AP, the old AP will be overwritten and reply to the initial settings, whether to continue?",
+    /* 219 */
+    "Install the new AP, the old AP will be overwritten and reply to the initial settings, whether to continue?",
     /* 220 */ "Firmware file error!",
     /* 221 */ "Are you sure to update the firmware?",
     /* 222 */ "Device initial…",

@@ -61,14 +61,10 @@ QString DescribeAssignment(const AssignmentRecord& record, const std::function<Q
     switch (block.Kind()) {
     case kMouseFireKind:
         return textById(MouseButtonText(block.EventCount() > 0 ? MouseButtonChoiceOfWord(block.Event(0)) : 0));
-    case kCombinationKind:
-        return DescribeCombination(record);
-    case kKeyFireKind:
-        return block.EventCount() > 0 ? KeyNameOfWord(block.Event(0)) : QString();
-    case ActionBlock::kMacroKind:
-        return record.Name();
-    default:
-        return {};
+    case kCombinationKind: return DescribeCombination(record);
+    case kKeyFireKind: return block.EventCount() > 0 ? KeyNameOfWord(block.Event(0)) : QString();
+    case ActionBlock::kMacroKind: return record.Name();
+    default: return {};
     }
 }
 

@@ -26,8 +26,8 @@ public:
     }
     static constexpr EventWord Key(bool release, Device device, std::uint16_t code)
     {
-        return EventWord(static_cast<std::uint16_t>((release ? 0x4000 : 0x0000)
-                                                    | (static_cast<unsigned>(device) << 12) | (code & 0x0FFF)));
+        return EventWord(static_cast<std::uint16_t>((release ? 0x4000 : 0x0000) | (static_cast<unsigned>(device) << 12)
+                                                    | (code & 0x0FFF)));
     }
 
     constexpr std::uint16_t Value() const { return value_; }

@@ -67,7 +67,7 @@ void MacroStore::LoadMacroStore()
 {
     const auto bytes = ReadExactFile(FilePath(), MacroStoreImage::kSize);
     const bool good = bytes && image_.Assign(AsBytes(*bytes)) && image_.Count() <= kMaxMacros
-                   && image_.StoredChecksum() == image_.ComputedChecksum();
+        && image_.StoredChecksum() == image_.ComputedChecksum();
     if (!good) {
         KeepDamagedFile();
         image_.Clear();
@@ -91,8 +91,9 @@ void MacroStore::KeepDamagedFile() const
     if (std::rename(QFile::encodeName(FilePath()).constData(), QFile::encodeName(kept).constData()) != 0)
         return;
     if (damageNotice_) {
-        damageNotice_(QCoreApplication::translate("MacroStore", "The macro library \"%1\" was damaged. It is kept as "
-                                                                "\"%2\", and an empty library takes its place.")
+        damageNotice_(QCoreApplication::translate("MacroStore",
+                                                  "The macro library \"%1\" was damaged. It is kept as "
+                                                  "\"%2\", and an empty library takes its place.")
                           .arg(FilePath(), kept));
     }
 }

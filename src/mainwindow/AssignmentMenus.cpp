@@ -52,8 +52,8 @@ constexpr std::array<EditorItem, 5> kEditorItems = {{
 
 // Shown only for devices with mouse actions.
 constexpr std::array<std::string_view, 8> kMouseItems = {
-    "MouseBtnLeft", "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
-    "MouseBtnRepeat", "MouseBtn4B", "MouseBtn5F", "FireButton",
+    "MouseBtnLeft",   "MouseBtnRight", "MouseBtnMid", "MouseBtnLDBClick",
+    "MouseBtnRepeat", "MouseBtn4B",    "MouseBtn5F",  "FireButton",
 };
 
 MenuTag UsageTag(std::uint16_t code)
@@ -180,7 +180,7 @@ bool EditInEditor(TClassDevice& device, const AssignmentMenuItem& item, int macr
     work.Clear();
     if (const std::optional<AssignmentRecord> current = device.GetKeyAssignment(macroKey, -1)) {
         const bool blockOnly = editorItem.mode == AssignmentEditor::kFireButton
-                            || editorItem.mode == AssignmentEditor::kFireKeyboard;
+            || editorItem.mode == AssignmentEditor::kFireKeyboard;
         if (blockOnly)
             work.SetBlock(current->Block());
         else
@@ -216,8 +216,8 @@ bool EnterKeyText(TClassDevice& device, const AssignmentMenuItem& item, int macr
     if (!record || index < 0)
         return false;
     const TextLookup& text = windows.textById;
-    if (windows.textEntry->EditText(QLatin1String(entry.skin), QString(), current, text(item.caption),
-                                    text(entry.hint), text(kTextSetUpHint))
+    if (windows.textEntry->EditText(QLatin1String(entry.skin), QString(), current, text(item.caption), text(entry.hint),
+                                    text(kTextSetUpHint))
         != TextEntryEditor::kResultOk)
         return false;
     const QString entered = windows.textEntry->EnteredText().left(TextEntryEditor::kMaxTextLength);

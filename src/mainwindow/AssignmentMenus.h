@@ -54,17 +54,17 @@ private:
 
     std::unique_ptr<QMenu> usageMenu_;
     std::unique_ptr<QMenu> assignmentMenu_;
-    std::vector<CaptionedAction> captioned_;                   // categories and assignment items
+    std::vector<CaptionedAction> captioned_; // categories and assignment items
     std::vector<std::pair<QAction*, const KeyUsageEntry*>> usageItems_;
-    std::vector<QAction*> assignmentItems_;                    // by index of AssignmentMenu()
+    std::vector<QAction*> assignmentItems_; // by index of AssignmentMenu()
 };
 
 // The windows a choice of the assignment menu may open, and the texts they show.
 struct AssignmentWindows
 {
-    AssignmentEditor* editor = nullptr;    // macros, key combinations, fire actions
-    TextEntryEditor* textEntry = nullptr;  // the program a key launches, the text it types
-    TextLookup textById;                   // the texts of the language in use
+    AssignmentEditor* editor = nullptr;   // macros, key combinations, fire actions
+    TextEntryEditor* textEntry = nullptr; // the program a key launches, the text it types
+    TextLookup textById;                  // the texts of the language in use
 };
 
 // Applies a choice of the assignment menu to a macro key of the current

@@ -9,8 +9,8 @@
 
 namespace j460 {
 
-KeyActions::KeyActions(std::unique_ptr<platform::ProgramLauncher> launcher,
-                       std::unique_ptr<platform::TextTyper> typer, Notice notice)
+KeyActions::KeyActions(std::unique_ptr<platform::ProgramLauncher> launcher, std::unique_ptr<platform::TextTyper> typer,
+                       Notice notice)
     : launcher_(std::move(launcher)), typer_(std::move(typer)), notice_(std::move(notice))
 {
 }
@@ -62,8 +62,9 @@ void KeyActions::SayCannotType()
     if (std::exchange(toldCannotType_, true))
         return;
     notice_(QCoreApplication::translate(
-        "KeyActions", "Text keys type nothing into this desktop's native Wayland windows: it lets no program type "
-                      "into the windows of other programs, or typing was not allowed."));
+        "KeyActions",
+        "Text keys type nothing into this desktop's native Wayland windows: it lets no program type "
+        "into the windows of other programs, or typing was not allowed."));
 }
 
 } // namespace j460

@@ -21,8 +21,8 @@ namespace j460 {
 namespace {
 
 // The pages' skin files by page, and the keyboard picture's.
-constexpr std::array<const char*, 3> kPageFiles = {
-    "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini"};
+constexpr std::array<const char*, 3> kPageFiles = {"J460/skin_performance.ini", "J460/skin_backlight.ini",
+                                                   "J460/skin_assignment.ini"};
 constexpr char kKeyboardPictureFile[] = "J460/skin_keyboard.ini";
 
 constexpr int kOverlayStrength = 100;
@@ -40,32 +40,47 @@ struct Caption
 
 // The repeat delay's track starts at the short delay: its left end is the fast one.
 constexpr Caption kPerformanceCaptions[] = {
-    {"Key Mode Caption", 94},  {"Key Std Mode Caption", 96},      {"Key Game Mode Caption", 97},
-    {"Slow Caption", 99},      {"Fast Caption", 98},              {"Repeat Speed Slow Caption", 98},
-    {"Repeat Speed Fast Caption", 99}, {"Test Repeat Caption", 85}, {"Key Std Mode", 96},
+    {"Key Mode Caption", 94},
+    {"Key Std Mode Caption", 96},
+    {"Key Game Mode Caption", 97},
+    {"Slow Caption", 99},
+    {"Fast Caption", 98},
+    {"Repeat Speed Slow Caption", 98},
+    {"Repeat Speed Fast Caption", 99},
+    {"Test Repeat Caption", 85},
+    {"Key Std Mode", 96},
     {"Key Game Mode", 97},
 };
 
 constexpr Caption kBacklightCaptions[] = {
-    {"Backlight Effect Caption", 110}, {"Basic Color Caption", 109},     {"Brightness Caption", 111},
-    {"Brightness Dark Caption", 112},  {"Brightness Light Caption", 113}, {"Speed Caption", 114},
-    {"Speed Slow Caption", 98},        {"Speed Fast Caption", 99},       {"Color Preview Caption", 115},
-    {"LightEffect", 110},              {"LightEffect UserMode", 133},
+    {"Backlight Effect Caption", 110}, {"Basic Color Caption", 109},
+    {"Brightness Caption", 111},       {"Brightness Dark Caption", 112},
+    {"Brightness Light Caption", 113}, {"Speed Caption", 114},
+    {"Speed Slow Caption", 98},        {"Speed Fast Caption", 99},
+    {"Color Preview Caption", 115},    {"LightEffect", 110},
+    {"LightEffect UserMode", 133},
 };
 
 constexpr Caption kAssignmentCaptions[] = {
-    {"Macro Button Caption", 116},        {"G Mode Function Caption", 119},    {"G Mode On Caption", 117},
-    {"G Mode Off Caption", 118},          {"G Mode On", 117},                  {"G Mode Off", 118},
-    {"G Mode Option Dis Alt_Tab", 120},   {"G Mode Option Dis Alt_F4", 121},   {"G Mode Option Dis Shift_Tab", 122},
-    {"G Mode Option Dis win", 123},       {"G Mode Option Swap WASD", 176},
+    {"Macro Button Caption", 116},
+    {"G Mode Function Caption", 119},
+    {"G Mode On Caption", 117},
+    {"G Mode Off Caption", 118},
+    {"G Mode On", 117},
+    {"G Mode Off", 118},
+    {"G Mode Option Dis Alt_Tab", 120},
+    {"G Mode Option Dis Alt_F4", 121},
+    {"G Mode Option Dis Shift_Tab", 122},
+    {"G Mode Option Dis win", 123},
+    {"G Mode Option Swap WASD", 176},
 };
 
 const QStringList& GModeOptions()
 {
-    static const QStringList options = {QStringLiteral("G Mode Option Dis Alt_Tab"),
-                                        QStringLiteral("G Mode Option Dis Alt_F4"),
-                                        QStringLiteral("G Mode Option Dis Shift_Tab"),
-                                        QStringLiteral("G Mode Option Dis win"), QStringLiteral("G Mode Option Swap WASD")};
+    static const QStringList options = {
+        QStringLiteral("G Mode Option Dis Alt_Tab"), QStringLiteral("G Mode Option Dis Alt_F4"),
+        QStringLiteral("G Mode Option Dis Shift_Tab"), QStringLiteral("G Mode Option Dis win"),
+        QStringLiteral("G Mode Option Swap WASD")};
     return options;
 }
 
@@ -84,7 +99,7 @@ const QStringList& UnsupportedControls(int page)
 // The captions under a track bar's far end: their rectangles end with the
 // track, and the text keeps to the right so that it ends there in every language.
 constexpr const char* kTrackEndCaptions[] = {"Fast Caption", "Repeat Speed Fast Caption", "Brightness Light Caption",
-                                              "Speed Fast Caption"};
+                                             "Speed Fast Caption"};
 
 void AlignTrackEndCaptions(TSkin& skin)
 {
@@ -159,8 +174,7 @@ QString KeyboardPages::EffectName(int effect) const
 
 bool KeyboardPages::PageShown(int index) const
 {
-    return Skin(index) && device_.ShownPage() == index
-        && window_.CurrentDevice() == &device_;
+    return Skin(index) && device_.ShownPage() == index && window_.CurrentDevice() == &device_;
 }
 
 TSkin* KeyboardPages::Skin(int index) const
@@ -191,8 +205,8 @@ bool KeyboardPages::CreateHelpers()
     return controls_.CreateUnicodeEdit(repeatTestEdit_, false, &window_, {}, {}, kRepeatTestChars)
         && controls_.CreatePopupMenu(effectMenu_, &window_)
         && controls_.CreateColorPanelSet(
-               colourPanelSet_, [this](QObject*) { OnPanelColour(); }, &window_,
-               [this](QLineEdit* edit) { OnColourEdit(edit); });
+            colourPanelSet_, [this](QObject*) { OnPanelColour(); }, &window_,
+            [this](QLineEdit* edit) { OnColourEdit(edit); });
 }
 
 bool KeyboardPages::LoadPage(const QString& iniName, QPoint at, int index)
@@ -417,8 +431,9 @@ void KeyboardPages::RefreshRepeat()
     };
     skin->SetCaption(QStringLiteral("Repeat Delay Caption"),
                      caption(kTextRepeatDelay, RepeatDelaySeconds(profile.RepeatDelay()), DesktopText::SecondsUnit));
-    skin->SetCaption(QStringLiteral("Repeat Speed Caption"),
-                     caption(kTextRepeatSpeed, RepeatKeysPerSecond(profile.RepeatSpeed()), DesktopText::KeysPerSecondUnit));
+    skin->SetCaption(
+        QStringLiteral("Repeat Speed Caption"),
+        caption(kTextRepeatSpeed, RepeatKeysPerSecond(profile.RepeatSpeed()), DesktopText::KeysPerSecondUnit));
     skin->SetTrackPos(QStringLiteral("Repeat Delay"), profile.RepeatDelay());
     skin->SetTrackPos(QStringLiteral("Repeat Speed"), profile.RepeatSpeed());
 }

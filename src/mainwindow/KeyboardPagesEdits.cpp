@@ -137,8 +137,8 @@ void KeyboardPages::RefreshColourPreview()
     TSkin& skin = *Skin(kBacklight);
     const int selection = PreviewColour();
     const bool single = selection >= 0 && selection < static_cast<int>(kBasicColours.size());
-    for (const char* label : {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption",
-                              "Color Preview B Caption"})
+    for (const char* label :
+         {"Color Preview Caption", "Color Preview R Caption", "Color Preview G Caption", "Color Preview B Caption"})
         skin.SetTextColor(QLatin1String(label), single ? kGrey : kUnavailable, true);
     const QStringList displays = {QStringLiteral("Color Preview R"), QStringLiteral("Color Preview G"),
                                   QStringLiteral("Color Preview B")};
@@ -221,9 +221,9 @@ void KeyboardPages::OnColourEdit(QLineEdit* edit)
 {
     if (showingPreview_ || !Skin(kBacklight))
         return;
-    const QString display = edit == colourPanelSet_.red   ? QStringLiteral("Color Preview R")
-                          : edit == colourPanelSet_.green ? QStringLiteral("Color Preview G")
-                                                          : QStringLiteral("Color Preview B");
+    const QString display = edit == colourPanelSet_.red ? QStringLiteral("Color Preview R")
+        : edit == colourPanelSet_.green                 ? QStringLiteral("Color Preview G")
+                                                        : QStringLiteral("Color Preview B");
     Skin(kBacklight)->SetCaption(display, edit->text());
     Skin(kBacklight)->Click(display);
 }
@@ -249,8 +249,8 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
         }
         const int macroKey = device_.Keys().MacroKeyIndex(key);
         if (macroKey >= 0)
-            Skin(kAssignment)->SetCaption(MacroButtons()[macroKey],
-                                            caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
+            Skin(kAssignment)
+                ->SetCaption(MacroButtons()[macroKey], caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
     }
 }
 

@@ -78,16 +78,15 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
         setup_.chooseFile = DesktopFileChooser(this);
     shell_.AttachViews(this, this);
     SetSkinLanguages(&shell_.Language());
-    tray_ = std::make_unique<TrayIcon>(ProgramFolders().resources,
-                                       TrayIcon::Handlers{[this] { OpenMainWindow(true, false); },
-                                                          [this] { ExitProgram(); }},
-                                       setup_.notifier ? std::move(setup_.notifier)
-                                                       : platform::MakeDesktopNotifier(QLatin1String(kWindowTitle),
-                                                                                       QLatin1String(kProgramName)));
+    tray_ = std::make_unique<TrayIcon>(
+        ProgramFolders().resources,
+        TrayIcon::Handlers{[this] { OpenMainWindow(true, false); }, [this] { ExitProgram(); }},
+        setup_.notifier ? std::move(setup_.notifier)
+                        : platform::MakeDesktopNotifier(QLatin1String(kWindowTitle), QLatin1String(kProgramName)));
     // A damaged macro library, kept aside before an empty one replaced it, is said in the tray.
     shell_.Macros().SetDamageNotice([this](const QString& text) { tray_->ShowMessage(text); });
-    autostart_ = new AutostartItem(*tray_, platform::DesktopAutostart(ProgramFolders().autostart,
-                                                                      QCoreApplication::applicationFilePath()));
+    autostart_ = new AutostartItem(
+        *tray_, platform::DesktopAutostart(ProgramFolders().autostart, QCoreApplication::applicationFilePath()));
     keyActions_ = std::make_unique<KeyActions>(
         setup_.launcher ? std::move(setup_.launcher) : platform::MakeProgramLauncher(),
         setup_.typer ? std::move(setup_.typer)
@@ -232,20 +231,15 @@ void TForm1::OnPrivateMessage(const PrivateMessage& message)
         if (CarriesMarker(message) && shell_.DevicesReady() && constructed_)
             OpenMainWindow(true, false);
         break;
-    case MSG_SELECT_PROFILE:
-        OnSelectProfile(message);
-        break;
-    case MSG_KEY_ACTION:
-        keyActions_->OnMessage(message, static_cast<std::intptr_t>(winId()), shell_);
-        break;
+    case MSG_SELECT_PROFILE: OnSelectProfile(message); break;
+    case MSG_KEY_ACTION: keyActions_->OnMessage(message, static_cast<std::intptr_t>(winId()), shell_); break;
     case MSG_WINDOW_MOVED:
         if (CarriesMarker(message))
             shell_.ForEachDevice([](TClassDevice& device) { device.RestartPollTimer(); });
         break;
     default:
         if (unhandledMessages_.insert(message.number).second)
-            qCWarning(lcWindow, "private message 0x%04X has no handler; it is dropped, now and later",
-                      message.number);
+            qCWarning(lcWindow, "private message 0x%04X has no handler; it is dropped, now and later", message.number);
         break;
     }
 }

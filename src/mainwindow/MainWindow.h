@@ -55,10 +55,10 @@ Q_DECLARE_LOGGING_CATEGORY(lcWindow)
 // reach the outside.
 struct MainWindowSetup
 {
-    QStringList arguments;             // after the program's name
-    QString instanceName;              // the single-instance channel's name
-    FileChooser chooseFile;            // open and save dialogs
-    std::function<bool(const QString&)> openAddress; // "Help" and "Web"; false when nothing opened it
+    QStringList arguments;                               // after the program's name
+    QString instanceName;                                // the single-instance channel's name
+    FileChooser chooseFile;                              // open and save dialogs
+    std::function<bool(const QString&)> openAddress;     // "Help" and "Web"; false when nothing opened it
     std::unique_ptr<platform::ProgramLauncher> launcher; // what launch keys start
     std::unique_ptr<platform::TextTyper> typer;          // how text keys type
     std::unique_ptr<platform::DesktopNotifier> notifier; // the tray's messages where there is no tray

@@ -21,28 +21,28 @@ constexpr int kTextMode = 285;
 
 // In the order of MainClickTable(); no action: nothing happens (yet).
 const std::array<TForm1::ClickAction, 22> TForm1::kClickActions = {
-    &TForm1::MinimiseClicked,       // "Min"
-    &TForm1::CloseClicked,          // "Exit"
-    &TForm1::OkClicked,             // "Ok"
-    &TForm1::ApplyClicked,          // "Apply"
-    &TForm1::CloseClicked,          // "Cancel"
-    &TForm1::HelpClicked,           // "Help"
-    &TForm1::HelpClicked,           // "Web"
-    nullptr,                        // "Page Pos"
-    &TForm1::LanguageClicked,       // "Language"
-    &TForm1::PreviousDeviceClicked, // "Prev Device Page"
-    &TForm1::NextDeviceClicked,     // "Next Device Page"
-    &TForm1::ProfileSelectClicked,  // "Profile Select"
+    &TForm1::MinimiseClicked,          // "Min"
+    &TForm1::CloseClicked,             // "Exit"
+    &TForm1::OkClicked,                // "Ok"
+    &TForm1::ApplyClicked,             // "Apply"
+    &TForm1::CloseClicked,             // "Cancel"
+    &TForm1::HelpClicked,              // "Help"
+    &TForm1::HelpClicked,              // "Web"
+    nullptr,                           // "Page Pos"
+    &TForm1::LanguageClicked,          // "Language"
+    &TForm1::PreviousDeviceClicked,    // "Prev Device Page"
+    &TForm1::NextDeviceClicked,        // "Next Device Page"
+    &TForm1::ProfileSelectClicked,     // "Profile Select"
     &TForm1::ProfileManagementClicked, // "Profile Management"
-    &TForm1::UpdateToolClicked,     // "Update Tool"
-    &TForm1::DeviceSelectClicked,   // "Device Select Popup"
-    &TForm1::ResetDefaultClicked,   // "RESET DEFAULT"
-    &TForm1::ResetClicked,          // "Reset"
-    &TForm1::ImportClicked,         // "Import"
-    &TForm1::ExportClicked,         // "Export"
-    &TForm1::LightSyncClicked,      // "Light Sync"
-    &TForm1::UpdateButtonClicked,   // "Update Button"
-    &TForm1::ModeSelectClicked,     // "Mode Select"
+    &TForm1::UpdateToolClicked,        // "Update Tool"
+    &TForm1::DeviceSelectClicked,      // "Device Select Popup"
+    &TForm1::ResetDefaultClicked,      // "RESET DEFAULT"
+    &TForm1::ResetClicked,             // "Reset"
+    &TForm1::ImportClicked,            // "Import"
+    &TForm1::ExportClicked,            // "Export"
+    &TForm1::LightSyncClicked,         // "Light Sync"
+    &TForm1::UpdateButtonClicked,      // "Update Button"
+    &TForm1::ModeSelectClicked,        // "Mode Select"
 };
 
 void TForm1::OnMainSkinClick(TSkin& /*skin*/, const TSkinButton* control)
@@ -93,8 +93,8 @@ void TForm1::HelpClicked()
     if (!setup_.openAddress || setup_.openAddress(WebAddress()) || !messageBox_)
         return;
     messageBox_->ShowMessageBox(QStringLiteral("skin_message_hint.ini"),
-                                DesktopTextOf(DesktopText::NoProgramOpensAddress).arg(WebAddress()),
-                                QString(), QString());
+                                DesktopTextOf(DesktopText::NoProgramOpensAddress).arg(WebAddress()), QString(),
+                                QString());
 }
 
 void TForm1::LanguageClicked()

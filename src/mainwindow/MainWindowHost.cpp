@@ -91,8 +91,8 @@ void TForm1::ShowKeyColours(std::span<const KeyOverlay> overlays)
 
 void TForm1::PostKeyAction(std::uintptr_t wParam)
 {
-    QCoreApplication::postEvent(this, new PrivateMessageEvent(PrivateMessage{
-                                          MSG_KEY_ACTION, wParam, static_cast<std::intptr_t>(winId())}));
+    QCoreApplication::postEvent(
+        this, new PrivateMessageEvent(PrivateMessage{MSG_KEY_ACTION, wParam, static_cast<std::intptr_t>(winId())}));
 }
 
 bool TForm1::ClickHandlerRunning() const

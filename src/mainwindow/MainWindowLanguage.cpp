@@ -52,7 +52,7 @@ void TForm1::ApplyToolkitTranslation()
     if (!languages.HasCurrentList() || languages.CurrentList() == LanguageId::English)
         return;
     const QString name = languages.CurrentList() == LanguageId::SimplifiedChinese ? QStringLiteral("qtbase_zh_CN")
-                                                                                   : QStringLiteral("qtbase_zh_TW");
+                                                                                  : QStringLiteral("qtbase_zh_TW");
     if (toolkitTranslator_.load(name, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&toolkitTranslator_);
 }
@@ -94,8 +94,8 @@ void TForm1::RefreshProfileCaption()
     const auto visibleName = [this, device](int profile) {
         const ProfileRecord* record = device ? device->GetProfileRecord(profile, nullptr) : nullptr;
         return profile >= 0 && profile < TClassDevice::kProfileCount
-                   ? ProfileRecord::ShownName(record ? record->Name() : QString(), profile, TextById(kTextProfile))
-                   : QString();
+            ? ProfileRecord::ShownName(record ? record->Name() : QString(), profile, TextById(kTextProfile))
+            : QString();
     };
     const int items = static_cast<int>(profileMenu_->actions().size());
     for (int profile = 0; profile < items; ++profile)

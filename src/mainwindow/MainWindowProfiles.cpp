@@ -38,7 +38,7 @@ int TForm1::ManageProfiles(int mode, const QRect& placement)
     if (mode == 0
         && (!profileEditor_
             || profileEditor_->EditProfiles(QStringLiteral("skin_profile_manager.ini"), profileTable_, placement)
-                   != ProfileEditor::kResultOk))
+                != ProfileEditor::kResultOk))
         return -1;
     // The editor may have outlived the device it was opened for.
     device = CurrentDevice();
@@ -58,8 +58,8 @@ int TForm1::ManageProfiles(int mode, const QRect& placement)
 
 void TForm1::PostSelectProfile(std::uintptr_t wParam)
 {
-    QCoreApplication::postEvent(this, new PrivateMessageEvent(PrivateMessage{
-                                          MSG_SELECT_PROFILE, wParam, static_cast<std::intptr_t>(winId())}));
+    QCoreApplication::postEvent(
+        this, new PrivateMessageEvent(PrivateMessage{MSG_SELECT_PROFILE, wParam, static_cast<std::intptr_t>(winId())}));
 }
 
 // The profile becomes the keyboard's active one at once; what the user chose

@@ -147,14 +147,15 @@ void TForm1::RefreshDeviceCaptions()
     SetLabelWithLook(*skin_, *FindMainControlLook(QStringLiteral("Device Select Popup")), name);
     if (!supported)
         skin_->SetTextColor(QStringLiteral("Device Select Popup"), kRed, true);
-    skin_->SetCaption(QStringLiteral("SW/FW Version"),
-                      QStringLiteral("%1: %2, FW: %3")
-                          .arg(shell_.DemoMode() ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), FileVersionText(), firmware));
+    skin_->SetCaption(
+        QStringLiteral("SW/FW Version"),
+        QStringLiteral("%1: %2, FW: %3")
+            .arg(shell_.DemoMode() ? QStringLiteral("DEMO-SW") : QStringLiteral("SW"), FileVersionText(), firmware));
     skin_->SetCaption(QStringLiteral("HW Version"), QStringLiteral("FW: %1").arg(firmware));
     skin_->SetTextColor(QStringLiteral("HW Version"), supported ? kWhite : kRed, true);
-    skin_->SetEnabled({QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"),
-                       QStringLiteral("Device Select Popup")},
-                      available > 1);
+    skin_->SetEnabled(
+        {QStringLiteral("Next Device Page"), QStringLiteral("Prev Device Page"), QStringLiteral("Device Select Popup")},
+        available > 1);
     skin_->SetEnabled(QStringLiteral("Light Sync"), device && device->SupportsLightSync());
     RefreshUpdateButton();
     if (device)
@@ -170,7 +171,8 @@ void TForm1::RefreshModeCaption(TClassDevice& device)
         return;
     const bool modes = device.ModeCount() > 1;
     if (modes)
-        skin_->SetCaption(QStringLiteral("Mode Select"), TextById(kTextMode) + QString::number(device.CurrentMode() + 1));
+        skin_->SetCaption(QStringLiteral("Mode Select"),
+                          TextById(kTextMode) + QString::number(device.CurrentMode() + 1));
     skin_->SetVisible(QStringLiteral("Mode Select"), modes);
 }
 
@@ -281,8 +283,8 @@ void TForm1::SetUpdateCount(int count)
             return QStringLiteral("Main_UpdateToolButton%1_%2.bmp").arg(suffix, QLatin1String(look));
         };
         // The pictures are the control's own size.
-        skin_->ReplaceImages(kUpdateTool, ProgramFolders().skins, image("normal"), image("over"), image("down"), QString(),
-                             false);
+        skin_->ReplaceImages(kUpdateTool, ProgramFolders().skins, image("normal"), image("over"), image("down"),
+                             QString(), false);
         skin_->SetCaption(kUpdateTool, count > 0 ? QString::number(count) : QString());
         if (count > 0)
             skin_->SetEnabled(kUpdateTool, true);
@@ -298,15 +300,22 @@ void TForm1::SetMainCaptions()
         int text;
     };
     static constexpr Caption kCaptions[] = {
-        {"Profile Management", 198}, {"Ok", 80},      {"Apply", 83},  {"Cancel", 82},
-        {"Reset", 84},               {"Import", 166}, {"Export", 167}, {"Light Sync", 182},
+        {"Profile Management", 198},
+        {"Ok", 80},
+        {"Apply", 83},
+        {"Cancel", 82},
+        {"Reset", 84},
+        {"Import", 166},
+        {"Export", 167},
+        {"Light Sync", 182},
         {"RESET DEFAULT", 90},
     };
     skin_->SetCaption(QStringLiteral("Language"), TextById(kEntryMenuCaption));
     SetPageButtonCaptions();
     RefreshDeviceCaptions();
-    skin_->SetCaption(QStringLiteral("SW Version"),
-                      QStringLiteral("%1\n%2").arg(shell_.DemoMode() ? QStringLiteral("DEMO") : QString(), FileVersionText()));
+    skin_->SetCaption(
+        QStringLiteral("SW Version"),
+        QStringLiteral("%1\n%2").arg(shell_.DemoMode() ? QStringLiteral("DEMO") : QString(), FileVersionText()));
     for (const Caption& caption : kCaptions)
         skin_->SetCaption(QLatin1String(caption.control), TextById(caption.text));
     skin_->SetCaption(QStringLiteral("Web"), WebAddress());

@@ -50,8 +50,7 @@ void TForm1::OpenMainWindow(bool show, bool force)
     const bool resume = force || !isVisible();
     // A window built for a device that is still there comes up at once:
     // resuming the devices changes nothing it shows, so it follows.
-    const bool resumeWhenShown = resume && show && !force
-                              && Devices().IsSlotAvailable(true, Devices().CurrentSlot());
+    const bool resumeWhenShown = resume && show && !force && Devices().IsSlotAvailable(true, Devices().CurrentSlot());
     bool refreshedWhileVisible = false;
     if (resume && !resumeWhenShown)
         refreshedWhileVisible = ResumeDevices(show, force);

@@ -23,8 +23,7 @@ QIcon LoadIcon(const QString& path)
 TrayIcon::TrayIcon(const QString& iconFolder, Handlers handlers, std::unique_ptr<platform::DesktopNotifier> notifier,
                    QObject* parent)
     : QObject(parent), menu_(std::make_unique<QMenu>()), tray_(std::make_unique<QSystemTrayIcon>()),
-      notifier_(std::move(notifier)),
-      normalIcon_(LoadIcon(iconFolder + QStringLiteral("Icon.ico"))),
+      notifier_(std::move(notifier)), normalIcon_(LoadIcon(iconFolder + QStringLiteral("Icon.ico"))),
       unplugIcon_(LoadIcon(iconFolder + QStringLiteral("IconUnplug.ico"))), handlers_(std::move(handlers))
 {
     menu_->setSeparatorsCollapsible(false);

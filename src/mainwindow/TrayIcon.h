@@ -25,7 +25,7 @@ class TrayIcon : public QObject
 public:
     struct Handlers
     {
-        std::function<void()> config;      // "Config" and a double click
+        std::function<void()> config; // "Config" and a double click
         std::function<void()> exit;
     };
 

@@ -130,7 +130,8 @@ ActionBlock TemplateBlock(const AssignmentMenuItem& item)
 // item itself" for every item that has one.
 const AssignmentMenuItem* FindTemplate(const ActionBlock& block)
 {
-    const auto found = std::ranges::find_if(kMenu, [&](const AssignmentMenuItem& item) { return Matches(item, block); });
+    const auto found = std::ranges::find_if(kMenu,
+                                            [&](const AssignmentMenuItem& item) { return Matches(item, block); });
     return found == std::end(kMenu) ? nullptr : &*found;
 }
 

@@ -18,7 +18,7 @@ struct AssignmentMenuItem
     int caption = 0;            // text number
     bool visibleAtDesign = true;
     bool hasTemplate = false;
-    int actionCode = 0;         // text number the template's block carries
+    int actionCode = 0; // text number the template's block carries
     std::uint8_t kind = 0;
     std::uint8_t repeat = 0;
     std::uint8_t eventCount = 0;

@@ -90,17 +90,10 @@ bool TClassDevice5316::ParseInputReport(std::uint8_t reportId, const std::uint8_
     if (reportId != kCommandReportId || size != kInputReportDataBytes)
         return false;
     switch (data[0]) {
-    case kReportSettings:
-        TakeSettingsReport(data + 1);
-        break;
-    case kReportKeyAction:
-        PostKeyAction(data[1]);
-        break;
-    case kReportSettingsChanged:
-        resyncTimer_->Start();
-        break;
-    default:
-        break;
+    case kReportSettings: TakeSettingsReport(data + 1); break;
+    case kReportKeyAction: PostKeyAction(data[1]); break;
+    case kReportSettingsChanged: resyncTimer_->Start(); break;
+    default: break;
     }
     return true;
 }

@@ -26,17 +26,17 @@ public:
     static TClassDevice5316* Instance();
 
     // The table of operations this model fills in.
-    void OnDisconnected() override;                 // key matrix forgotten, desktop repeat put back
-    void OnConnected() override;                    // reads the keyboard; writes the profile if it was damaged
-    void OnProfileSelected(int index) override;     // pages and repeat follow; settings sent as a live change
-    int PrepareModelPage(int index) override;       // starts the key colour poll
+    void OnDisconnected() override;             // key matrix forgotten, desktop repeat put back
+    void OnConnected() override;                // reads the keyboard; writes the profile if it was damaged
+    void OnProfileSelected(int index) override; // pages and repeat follow; settings sent as a live change
+    int PrepareModelPage(int index) override;   // starts the key colour poll
     void OnPageShown(int index) override;
     // The pages are window code: the main window builds and drives them.
     int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y) override;
     void UpdatePageTexts() override;
     void Resume(bool visible) override;
-    void OnClosing(bool ending) override;           // edits not committed are dropped, live ones taken back
-    void CommitProfile(bool makeApplied) override;  // the current profile becomes active and is written
+    void OnClosing(bool ending) override;          // edits not committed are dropped, live ones taken back
+    void CommitProfile(bool makeApplied) override; // the current profile becomes active and is written
     void RestoreDefaults() override;
     void KeepForNextConnection() override;
     bool TransferProfileFile(bool import, int index, const QString& path) override;
@@ -52,19 +52,19 @@ public:
     void RefreshProfilePrograms() override;
     void RestartPollTimer() override;
     void ResumePollTimer() override;
-    bool UseUserKeyMenu() const override;           // for the key last selected with SelectKey
+    bool UseUserKeyMenu() const override; // for the key last selected with SelectKey
     int CurrentMode() const override;
-    void SelectMode(int mode) override;             // 0..3; a change is sent as a live change
+    void SelectMode(int mode) override; // 0..3; a change is sent as a live change
 
     // The keyboard's memory and the program's copy of it.
-    bool ReadAll();                                 // the active profile's file, then the keyboard's regions
-    bool AdoptDeviceData();                         // false: the keyboard's data was damaged or repaired
+    bool ReadAll();         // the active profile's file, then the keyboard's regions
+    bool AdoptDeviceData(); // false: the keyboard's data was damaged or repaired
     // Only what differs from the keyboard reaches it. True when the keyboard
     // now holds the current profile; otherwise the next connection writes it.
     bool WriteAll(bool storeActive);
     // The active profile's file holds what the keyboard has not taken yet.
     bool KeyboardBehind() const;
-    void ApplyLiveChange(int kind);                 // kind 0 settings, 1 user lighting
+    void ApplyLiveChange(int kind); // kind 0 settings, 1 user lighting
     void Resync(bool keepUi);
     const SettingsBlock& SettingsImage() const { return settingsImage_; }
     const KeyRemapTable& RemapImage() const { return remapImage_; }
@@ -75,7 +75,7 @@ public:
 
     // Edits of the pages to the current profile's settings, each sent as a
     // live change; the caller refreshes its page.
-    void ChooseEffect(int effect);                  // of the current key mode; user lighting off
+    void ChooseEffect(int effect); // of the current key mode; user lighting off
     void SetBrightness(int level);
     void SetEffectSpeed(int speed);
     void SetBasicColour(int colour);
@@ -101,7 +101,7 @@ public:
     void StopPoll();
 
     // The five profiles and their files.
-    void LoadProfiles(int n);                       // n 0..4 or negative for all
+    void LoadProfiles(int n); // n 0..4 or negative for all
     void SaveProfiles(int n);
     const ProfileStore& Profiles() const { return profiles_; }
 
@@ -187,9 +187,9 @@ private:
     SettingsBlock settingsImage_;
     KeyRemapTable remapImage_;
     KeyBlockImage keyBlocksImage_;
-    int suspendCount_ = 0;        // nesting of WriteAll
+    int suspendCount_ = 0;         // nesting of WriteAll
     bool changedOnDevice_ = false; // a settings report differed while writing
-    unsigned pendingBits_ = 0;    // bit 0 settings to send, bit 1 user lighting
+    unsigned pendingBits_ = 0;     // bit 0 settings to send, bit 1 user lighting
     bool liveChangeDone_ = false;
     bool liveChangeTaken_ = true;
     std::unique_ptr<DeviceTimer> applyTimer_;

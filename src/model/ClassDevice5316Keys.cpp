@@ -47,8 +47,8 @@ void TClassDevice5316::ShowKeyColourPreview(bool readAgain)
     }
     for (int lamp = 0; lamp < static_cast<int>(kIndicatorNames.size()); ++lamp) {
         const std::uint32_t lit = lamp == kBacklightIndicator ? kIndicatorRed : kIndicatorBlue;
-        overlays.push_back({kIndicatorNames[static_cast<std::size_t>(lamp)],
-                            keys_.IndicatorLit(lamp) ? lit : kNoColour, kIndicatorStrength});
+        overlays.push_back({kIndicatorNames[static_cast<std::size_t>(lamp)], keys_.IndicatorLit(lamp) ? lit : kNoColour,
+                            kIndicatorStrength});
     }
     View().ShowKeyColours(overlays);
 }

@@ -62,7 +62,7 @@ bool TClassDevice5316::ReadKeyboardRegions()
     KeyRemapTable remap;
     KeyBlockImage blocks;
     const bool settingsRead = ReadFeature(kSettingsFeatureReport, settings.Bytes().data(), SettingsBlock::kSize)
-                           || ReadRegion(*this, kSettingsAddress, settings);
+        || ReadRegion(*this, kSettingsAddress, settings);
     if (!settingsRead || !ReadRegion(*this, kRemapAddress, remap) || !ReadRegion(*this, kKeyBlocksAddress, blocks))
         return false;
     settingsImage_ = settings;
@@ -181,7 +181,7 @@ bool TClassDevice5316::WriteDifferingRegions()
         return false;
     const KeyRemapTable remap = profile.Remap();
     const bool written = (remap == remapImage_ || WriteRegion(*this, kRemapAddress, remap))
-                      && WriteDifferingKeyBlocks(profile.KeyBlocks());
+        && WriteDifferingKeyBlocks(profile.KeyBlocks());
     return RewriteSettingsChangedOnDevice() && written;
 }
 

@@ -41,7 +41,7 @@ QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const T
         return text.isEmpty() ? textById(kActionText) : text;
     }
     const bool presetKey = block.Kind() == kKindDeviceFunction && block.ActionCode() == 0 && block.RepeatByte() == 0
-                        && block.EventCountByte() == 0;
+        && block.EventCountByte() == 0;
     const bool carriesAction = block.RepeatByte() != 0 || block.EventCountByte() != 0;
     if (presetKey || !carriesAction || block.ActionCode() == kTextButtonOff || block.ActionCode() == kTextPresetKey)
         return {};
@@ -87,14 +87,10 @@ QString MacroKeyHint(const TClassDevice5316& device, int macroKey, const KeyWord
     int index = 0;
     switch (block.Kind()) {
     case kMouseFireKind:
-    case kKeyFireKind:
-        return FireHint(action, block, wording);
-    case kCombinationKind:
-        return wording.text(kTextComboKey) + QStringLiteral(": ") + action;
-    case ActionBlock::kMacroKind:
-        return wording.desktop(DesktopText::MacroHint).arg(action);
-    default:
-        break;
+    case kKeyFireKind: return FireHint(action, block, wording);
+    case kCombinationKind: return wording.text(kTextComboKey) + QStringLiteral(": ") + action;
+    case ActionBlock::kMacroKind: return wording.desktop(DesktopText::MacroHint).arg(action);
+    default: break;
     }
     const QString path = block.ActionCode() == kActionLaunch ? device.GetKeyLaunchPath(macroKey, index, -1) : QString();
     const QString text = block.ActionCode() == kActionText ? device.GetKeyText(macroKey, index, -1) : QString();

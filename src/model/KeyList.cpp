@@ -4,6 +4,7 @@
 
 namespace j460 {
 
+// clang-format off
 const std::array<std::string_view, kKeyListSize> kKeyList = {
     "KEY_ESC", "KEY_F1", "KEY_F2", "KEY_F3",
     "KEY_F4", "KEY_F5", "KEY_F6", "KEY_F7",
@@ -38,6 +39,7 @@ const std::array<std::string_view, kKeyListSize> kKeyList = {
     "KEY_G9", "KEY_G10", "KEY_SCROLL_FUNC", "KEY_PREV_TRACK",
     "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK",
 };
+// clang-format on
 
 int KeyListIndex(std::string_view name)
 {

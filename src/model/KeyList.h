@@ -18,7 +18,7 @@ inline constexpr std::string_view kEnterExtensionName = "KEY_ENTER_EXT";
 
 // Picture names this keyboard lacks: drawn as hidden overlays.
 inline constexpr std::array<std::string_view, 9> kAbsentKeyNames = {
-    "KEY_G6", "KEY_G7", "KEY_G8", "KEY_G9", "KEY_G10",
+    "KEY_G6",          "KEY_G7",         "KEY_G8",         "KEY_G9",         "KEY_G10",
     "KEY_SCROLL_FUNC", "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK",
 };
 

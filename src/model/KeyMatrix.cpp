@@ -93,8 +93,7 @@ int KeyMatrix::MatrixCode(int keyIndex) const
     const int code = positions_.Entry(keyIndex) - 1;
     const int row = code >> 3;
     const int column = code & 7;
-    const bool valid = code != kNoKeyCode && code != kNoKeyCodeEither && row < info_.Rows()
-                    && column < info_.Columns();
+    const bool valid = code != kNoKeyCode && code != kNoKeyCodeEither && row < info_.Rows() && column < info_.Columns();
     return valid ? code : -1;
 }
 

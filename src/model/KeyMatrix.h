@@ -47,8 +47,7 @@ static_assert(sizeof(KeyColourImage) == 773);
 
 // Feature report 0x12: kept as read; nothing uses its content.
 class AuxiliaryKeyTable : public ByteImage<KeyMatrixInfo::kMaxColumns * KeyMatrixInfo::kMaxRows>
-{
-};
+{};
 static_assert(sizeof(AuxiliaryKeyTable) == 256);
 
 // Where the keyboard says each listed key sits, which keys can be

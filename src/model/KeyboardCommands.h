@@ -9,11 +9,12 @@ namespace j460 {
 Q_DECLARE_LOGGING_CATEGORY(lcModel)
 
 // Output commands of the keyboard (report 8, parameter 0).
-inline constexpr std::uint8_t kCommandReadSettings = 0x01;   // answered with its settings
-inline constexpr std::uint8_t kCommandBeginWrite = 0x02;     // before the region writes of a full write
-inline constexpr std::uint8_t kCommandEndWrite = 0x07;       // after them
+inline constexpr std::uint8_t kCommandReadSettings = 0x01; // answered with its settings
+inline constexpr std::uint8_t kCommandBeginWrite = 0x02;   // before the region writes of a full write
+inline constexpr std::uint8_t kCommandEndWrite = 0x07;     // after them
 inline constexpr std::uint8_t kCommandBeginLiveChange = 0x21;
-inline constexpr std::uint8_t kCommandEndLiveChange = 0x22;  // payload 0, then 1 when the shown profile is not the active one
+inline constexpr std::uint8_t kCommandEndLiveChange =
+    0x22; // payload 0, then 1 when the shown profile is not the active one
 inline constexpr std::uint8_t kCommandPrepareRead = 0x23;
 inline constexpr std::uint8_t kCommandFactoryReset = 0x71;
 

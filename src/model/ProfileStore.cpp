@@ -170,7 +170,8 @@ bool WriteIniInt(const QString& file, const QString& section, const QString& key
 
 int ReadActiveProfile(const QString& configFolder)
 {
-    const int profile = ReadIniInt(ModelIniPath(configFolder), kSettingSection, QStringLiteral("ActiveProfile"), 0, false);
+    const int profile = ReadIniInt(ModelIniPath(configFolder), kSettingSection, QStringLiteral("ActiveProfile"), 0,
+                                   false);
     return profile < 0 || profile >= kProfiles ? 0 : profile;
 }
 
@@ -191,13 +192,16 @@ void WriteActiveProfileAndPage(const QString& configFolder, int profile, int pag
 // file alone.
 bool ReadKeyboardBehind(const QString& configFolder)
 {
-    return IniFile::Load(ModelIniPath(configFolder)).ReadInteger(kSettingSection, QString::fromLatin1(kKeyboardBehindKey), 0) != 0;
+    return IniFile::Load(ModelIniPath(configFolder))
+               .ReadInteger(kSettingSection, QString::fromLatin1(kKeyboardBehindKey), 0)
+        != 0;
 }
 
 void WriteKeyboardBehind(const QString& configFolder, bool behind)
 {
     if (ReadKeyboardBehind(configFolder) != behind)
-        WriteIniInt(ModelIniPath(configFolder), kSettingSection, QString::fromLatin1(kKeyboardBehindKey), behind ? 1 : 0, false);
+        WriteIniInt(ModelIniPath(configFolder), kSettingSection, QString::fromLatin1(kKeyboardBehindKey),
+                    behind ? 1 : 0, false);
 }
 
 } // namespace j460

@@ -20,7 +20,8 @@ namespace {
 // (/proc/locks: "1: FLOCK  ADVISORY  WRITE 4242 00:19:1234 0 EOF"); 0 when none is listed.
 qint64 LockingProcess(int fd)
 {
-    struct stat status {};
+    struct stat status
+    {};
     if (fstat(fd, &status) != 0)
         return 0;
     const QString file = QStringLiteral("%1:%2:%3")
@@ -46,7 +47,8 @@ QString DescribeProcess(qint64 pid)
         return QStringLiteral("another process");
     QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
     const QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
-    return name.isEmpty() ? QStringLiteral("process %1").arg(pid) : QStringLiteral("%1 (process %2)").arg(name).arg(pid);
+    return name.isEmpty() ? QStringLiteral("process %1").arg(pid)
+                          : QStringLiteral("%1 (process %2)").arg(name).arg(pid);
 }
 
 } // namespace

@@ -14,12 +14,9 @@ public:
             return false;
         const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
         switch (modifier) {
-        case Modifier::Shift:
-            return held.testFlag(Qt::ShiftModifier);
-        case Modifier::Control:
-            return held.testFlag(Qt::ControlModifier);
-        case Modifier::Alt:
-            return held.testFlag(Qt::AltModifier);
+        case Modifier::Shift: return held.testFlag(Qt::ShiftModifier);
+        case Modifier::Control: return held.testFlag(Qt::ControlModifier);
+        case Modifier::Alt: return held.testFlag(Qt::AltModifier);
         }
         return false;
     }

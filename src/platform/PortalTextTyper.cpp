@@ -66,14 +66,9 @@ private slots:
             session_ = results.value(QStringLiteral("session_handle")).toString();
             SelectKeyboard();
             break;
-        case State::Selecting:
-            Start();
-            break;
-        case State::Starting:
-            OnStarted(results);
-            break;
-        default:
-            break;
+        case State::Selecting: Start(); break;
+        case State::Starting: OnStarted(results); break;
+        default: break;
         }
     }
 
@@ -161,9 +156,9 @@ private:
         pending_.pop_front();
         for (const uint state : {kKeyPressed, kKeyReleased}) {
             QDBusMessage call = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kRemoteDesktop,
-                                                              QStringLiteral("NotifyKeyboardKeysym"));
-            call.setArguments({QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(),
-                               static_cast<int>(keysym), state});
+                                                               QStringLiteral("NotifyKeyboardKeysym"));
+            call.setArguments(
+                {QVariant::fromValue(QDBusObjectPath(session_)), QVariantMap(), static_cast<int>(keysym), state});
             bus_.call(call, QDBus::NoBlock);
         }
         if (!pending_.empty())

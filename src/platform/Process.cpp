@@ -67,7 +67,8 @@ bool ProcessHandle::RunsOwnProgram(const QString& programName) const
     if (IsNone())
         return false;
     const QString entry = QStringLiteral("/proc/%1").arg(pid_);
-    struct stat info{};
+    struct stat info
+    {};
     if (stat(QFile::encodeName(entry).constData(), &info) != 0 || info.st_uid != getuid())
         return false;
     QString executable = QFile::symLinkTarget(entry + QStringLiteral("/exe"));

@@ -20,11 +20,15 @@ QByteArray KeymapText(const std::vector<std::uint32_t>& keysyms)
         symbols += "  key <K" + code + "> { [ 0x" + QByteArray::number(keysyms[i], 16) + " ] };\n";
     }
     return "xkb_keymap {\n"
-           "xkb_keycodes \"j460\" {\n  minimum = 8;\n  maximum = 255;\n" + codes + "};\n"
-           "xkb_types \"j460\" {\n  type \"ONE_LEVEL\" { modifiers = none; level_name[Level1] = \"Any\"; };\n};\n"
-           "xkb_compatibility \"j460\" {\n};\n"
-           "xkb_symbols \"j460\" {\n" + symbols + "};\n"
-           "};\n";
+           "xkb_keycodes \"j460\" {\n  minimum = 8;\n  maximum = 255;\n"
+        + codes
+        + "};\n"
+          "xkb_types \"j460\" {\n  type \"ONE_LEVEL\" { modifiers = none; level_name[Level1] = \"Any\"; };\n};\n"
+          "xkb_compatibility \"j460\" {\n};\n"
+          "xkb_symbols \"j460\" {\n"
+        + symbols
+        + "};\n"
+          "};\n";
 }
 
 } // namespace

@@ -19,8 +19,7 @@ namespace {
 class WaylandWindowWatcher final : public WindowWatcher
 {
 public:
-    explicit WaylandWindowWatcher(std::unique_ptr<WaylandConnection> connection)
-        : connection_(std::move(connection))
+    explicit WaylandWindowWatcher(std::unique_ptr<WaylandConnection> connection) : connection_(std::move(connection))
     {
         CountProcessesIn(std::make_shared<CountedProcesses>());
     }
@@ -76,8 +75,8 @@ private:
             zwlr_foreign_toplevel_handle_v1_destroy(handle);
             return;
         }
-        static const zwlr_foreign_toplevel_handle_v1_listener listener{
-            &OnTitle, &OnAppId, &OnOutput, &OnOutput, &OnState, &OnDone, &OnClosed};
+        static const zwlr_foreign_toplevel_handle_v1_listener listener{&OnTitle, &OnAppId, &OnOutput, &OnOutput,
+                                                                       &OnState, &OnDone,  &OnClosed};
         auto toplevel = std::unique_ptr<Toplevel, ToplevelDeleter>(
             new Toplevel{watcher, handle, QString(), watcher->announcing_});
         zwlr_foreign_toplevel_handle_v1_add_listener(handle, &listener, toplevel.get());
@@ -148,8 +147,7 @@ private:
 class SessionWindowWatcher final : public WindowWatcher
 {
 public:
-    explicit SessionWindowWatcher(std::vector<std::unique_ptr<WindowWatcher>> watchers)
-        : watchers_(std::move(watchers))
+    explicit SessionWindowWatcher(std::vector<std::unique_ptr<WindowWatcher>> watchers) : watchers_(std::move(watchers))
     {
         const auto counted = std::make_shared<CountedProcesses>();
         for (const auto& watcher : watchers_) {

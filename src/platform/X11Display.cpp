@@ -18,7 +18,7 @@ X11Connection OpenX11Connection()
 
 Display* SharedX11Display()
 {
-    static Display* const display = [] () -> Display* {
+    static Display* const display = []() -> Display* {
         const char* name = std::getenv("DISPLAY");
         if (!name || !*name)
             return nullptr;

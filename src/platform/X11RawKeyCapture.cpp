@@ -11,7 +11,6 @@
 namespace j460::platform {
 namespace {
 
-
 class X11RawKeyCapture final : public KeyCapture
 {
 public:

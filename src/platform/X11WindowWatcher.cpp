@@ -169,8 +169,9 @@ private:
         unsigned long after = 0;
         unsigned char* data = nullptr;
         long pid = -1;
-        if (XGetWindowProperty(display_.get(), window, wmPid_, 0, 1, False, XA_CARDINAL, &type, &format, &count,
-                               &after, &data) == Success
+        if (XGetWindowProperty(display_.get(), window, wmPid_, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                               &data)
+                == Success
             && data && format == 32 && count == 1)
             pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
         if (data)

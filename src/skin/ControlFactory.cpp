@@ -141,8 +141,8 @@ bool ControlFactory::CreateCenterEdit(TCenterEdit*& target, bool readOnly, QWidg
     return true;
 }
 
-bool ControlFactory::CreateNumericEdit(TCenterEdit*& target, bool readOnly, QWidget* owner,
-                                       EditCallback onChange, int maxLength)
+bool ControlFactory::CreateNumericEdit(TCenterEdit*& target, bool readOnly, QWidget* owner, EditCallback onChange,
+                                       int maxLength)
 {
     const bool made = !target && CreateCenterEdit(target, readOnly, owner, {}, std::move(onChange), maxLength);
     if (made)
@@ -150,8 +150,7 @@ bool ControlFactory::CreateNumericEdit(TCenterEdit*& target, bool readOnly, QWid
     return target != nullptr;
 }
 
-bool ControlFactory::CreateTimer(QTimer*& target, int intervalMs, QObject* owner, TickCallback onTick,
-                                 bool enabled)
+bool ControlFactory::CreateTimer(QTimer*& target, int intervalMs, QObject* owner, TickCallback onTick, bool enabled)
 {
     if (target)
         return true;

@@ -48,17 +48,15 @@ public:
     ControlFactory& operator=(const ControlFactory&) = delete;
 
     bool CreatePopupMenu(QMenu*& target, QWidget* owner);
-    bool CreateUnicodeEdit(QLineEdit*& target, bool readOnly, QWidget* owner, KeyCallback onKey,
-                           EditCallback onChange, int maxLength);
-    bool CreateCenterEdit(TCenterEdit*& target, bool readOnly, QWidget* owner, KeyCallback onKey,
-                          EditCallback onChange, int maxLength);
-    // A centred edit that takes only decimal digits and control characters.
-    bool CreateNumericEdit(TCenterEdit*& target, bool readOnly, QWidget* owner, EditCallback onChange,
+    bool CreateUnicodeEdit(QLineEdit*& target, bool readOnly, QWidget* owner, KeyCallback onKey, EditCallback onChange,
                            int maxLength);
+    bool CreateCenterEdit(TCenterEdit*& target, bool readOnly, QWidget* owner, KeyCallback onKey, EditCallback onChange,
+                          int maxLength);
+    // A centred edit that takes only decimal digits and control characters.
+    bool CreateNumericEdit(TCenterEdit*& target, bool readOnly, QWidget* owner, EditCallback onChange, int maxLength);
     bool CreateTimer(QTimer*& target, int intervalMs, QObject* owner, TickCallback onTick, bool enabled);
     // Red, green and blue edits (0..255, clamped as typed), a colour field and its hue bar.
-    bool CreateColorPanelSet(ColorPanelSet& target, ColourCallback onColour, QWidget* owner,
-                             EditCallback onEdit);
+    bool CreateColorPanelSet(ColorPanelSet& target, ColourCallback onColour, QWidget* owner, EditCallback onEdit);
 
 private:
     struct EditEntry

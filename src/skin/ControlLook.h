@@ -23,7 +23,7 @@ inline constexpr ColorRef kYellow = 0x00FFFF;
 struct ControlLook
 {
     enum Flag : unsigned {
-        kStatic = 1,      // drawn disabled, so it cannot be clicked
+        kStatic = 1, // drawn disabled, so it cannot be clicked
         kMultiLine = 2,
         kAutoFit = 4,
         kHidden = 8,

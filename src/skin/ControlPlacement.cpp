@@ -27,8 +27,7 @@ void ApplyLookFont(QWidget* control, const QString& face, const SkinLook& look)
 
 } // namespace
 
-void ControlPlacer::LayOut(const QRect& rect, QWidget* control, bool focus, ColorRef textColour,
-                           ColorRef background)
+void ControlPlacer::LayOut(const QRect& rect, QWidget* control, bool focus, ColorRef textColour, ColorRef background)
 {
     control->setGeometry(rect);
     QPalette palette = control->palette();
@@ -80,8 +79,9 @@ bool ControlPlacer::PlaceControlAtPixelColor(TSkin* skin, const QString& name, Q
                                              bool focus) const
 {
     const TSkinButton* button = skin ? skin->FindButton(name) : nullptr;
-    const ColorRef background =
-        button ? PixelColor(skin->Working(), button->main.rect.left + x, button->main.rect.top + y) : 0;
+    const ColorRef background = button
+        ? PixelColor(skin->Working(), button->main.rect.left + x, button->main.rect.top + y)
+        : 0;
     return PlaceControl(skin, name, control, focus, kFromSkin, background);
 }
 

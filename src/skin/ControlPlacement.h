@@ -31,11 +31,9 @@ public:
                       std::uint32_t textColour = kFromSkin, std::uint32_t background = kFromSkin) const;
     // As PlaceControl, the background taken from the skin's picture at
     // (x, y) inside the control.
-    bool PlaceControlAtPixelColor(TSkin* skin, const QString& name, QWidget* control, int x, int y,
-                                  bool focus) const;
+    bool PlaceControlAtPixelColor(TSkin* skin, const QString& name, QWidget* control, int x, int y, bool focus) const;
     // Gives the control its rectangle and colours, shows it in front.
-    static void LayOut(const QRect& rect, QWidget* control, bool focus, ColorRef textColour,
-                       ColorRef background);
+    static void LayOut(const QRect& rect, QWidget* control, bool focus, ColorRef textColour, ColorRef background);
 
 private:
     QString mainFace_;

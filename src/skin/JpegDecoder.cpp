@@ -51,8 +51,7 @@ bool DecodeInto(const QByteArray& bytes, QImage* image)
         jpeg_destroy_decompress(&info);
         return false;
     }
-    *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                    kSkinImageFormat);
+    *image = QImage(static_cast<int>(info.output_width), static_cast<int>(info.output_height), kSkinImageFormat);
     if (image->isNull()) {
         jpeg_destroy_decompress(&info);
         return false;

@@ -34,9 +34,8 @@ std::optional<MaskFormat> MaskFormatOf(QByteArrayView head)
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(head.constData());
     MaskFormat format;
     format.bitsPerPixel = ReadLe16(bytes + kBitCountOffset);
-    format.sixBitGreen = ReadLe32(bytes + kCompressionOffset) == kBitFields
-                      && head.size() >= kGreenMaskOffset + 4
-                      && ReadLe32(bytes + kGreenMaskOffset) == kGreenMask565;
+    format.sixBitGreen = ReadLe32(bytes + kCompressionOffset) == kBitFields && head.size() >= kGreenMaskOffset + 4
+        && ReadLe32(bytes + kGreenMaskOffset) == kGreenMask565;
     return format;
 }
 
@@ -50,8 +49,7 @@ std::optional<MaskFormat> ReadMaskFormat(const QString& path)
 
 bool IsMaskDepth(int bitsPerPixel)
 {
-    return bitsPerPixel == 8 || bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24
-        || bitsPerPixel == 32;
+    return bitsPerPixel == 8 || bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 || bitsPerPixel == 32;
 }
 
 // Pixels compared at the file's precision: 16-bit files in 5-6-5 or 5-5-5 form.
@@ -102,11 +100,10 @@ std::vector<QRect> RunsBesideKey(const Rows& rows, int height, int columns, Colo
 
 } // namespace
 
-std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour,
-                           int columns)
+std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour, int columns)
 {
-    const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)),
-                                      bitsPerPixel, sixBitGreen);
+    const QRgb key = ComparableColour(qRgb(RedOf(keyColour), GreenOf(keyColour), BlueOf(keyColour)), bitsPerPixel,
+                                      sixBitGreen);
     const QImage pixels = mask.convertToFormat(QImage::Format_RGB32);
     const ImageRows<const uchar> rows = ReadableRows(pixels);
     return RunsWhere(pixels.height(), std::min(columns, pixels.width()), [&](int row, int x) {
@@ -163,14 +160,16 @@ std::optional<QRegion> MaskRegionOf(const std::optional<MaskFormat>& format, Col
 
 std::optional<QRegion> BuildMaskRegion(const QString& path, ColorRef keyColour)
 {
-    return MaskRegionOf(ReadMaskFormat(path), keyColour, [&path] { return ReadSkinPicture(path); },
-                        [&path] { return LoadBmpFile(path); });
+    return MaskRegionOf(
+        ReadMaskFormat(path), keyColour, [&path] { return ReadSkinPicture(path); },
+        [&path] { return LoadBmpFile(path); });
 }
 
 std::optional<QRegion> BuildMaskRegion(const QByteArray& file, ColorRef keyColour)
 {
-    return MaskRegionOf(MaskFormatOf(file), keyColour, [&file] { return DecodeSkinPicture(file, false); },
-                        [&file] { return DecodeBmp(file); });
+    return MaskRegionOf(
+        MaskFormatOf(file), keyColour, [&file] { return DecodeSkinPicture(file, false); },
+        [&file] { return DecodeBmp(file); });
 }
 
 } // namespace j460

@@ -24,8 +24,7 @@ std::optional<QRegion> BuildMaskRegion(const QByteArray& file, ColorRef keyColou
 // Runs of pixels that differ from the key colour, row by row, over the first
 // `columns` columns of the picture. Pixels are compared as precisely as the
 // file stores them: 16 bits and less in 5-6-5 form with sixBitGreen, else 5-5-5.
-std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour,
-                           int columns);
+std::vector<QRect> MaskRuns(const QImage& mask, int bitsPerPixel, bool sixBitGreen, ColorRef keyColour, int columns);
 
 // The picture without its pixels of the key colour (colour keying).
 QRegion KeyedOutRegion(const QImage& picture, ColorRef keyColour);

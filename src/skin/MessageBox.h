@@ -27,8 +27,7 @@ public:
 
     // 1 for "Ok"; 2 for "Cancel", "Exit", closing the box otherwise, or a skin
     // that does not load (then nothing is shown).
-    int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title,
-                       const QString& message1);
+    int ShowMessageBox(const QString& skinFile, const QString& message, const QString& title, const QString& message1);
 
     TSkin* Skin() const { return skin_.get(); }
 

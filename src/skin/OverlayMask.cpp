@@ -20,7 +20,7 @@ OverlayMask::OverlayMask(const QImage& picture, int level)
             const auto column = static_cast<std::uint16_t>(x);
             if (darkRest && pixel[2] <= level) {
                 const bool continues = segments_.size() > rowStarts_.back() && segments_.back().legend == 0
-                                    && segments_.back().right == x;
+                    && segments_.back().right == x;
                 if (continues)
                     ++segments_.back().right;
                 else

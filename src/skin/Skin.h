@@ -39,8 +39,7 @@ using SkinLooks = std::array<SkinLook, kLookCount>;
 SkinLooks LooksOf(const SkinLook& all);
 SkinLooks LooksOf(const SkinLook& normal, const SkinLook& over, const SkinLook& down);
 SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down);
-SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down,
-                  ColorRef disabled);
+SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down, ColorRef disabled);
 
 // The thumbs of track bars, in the order the thumb index counts them.
 enum ThumbBitmap : int { kThumbUp = 0, kThumbDown = 1, kThumbLeft = 2, kThumbRight = 3 };
@@ -49,13 +48,13 @@ inline constexpr int kThumbCount = 4;
 // Where a skin comes from and goes to (the arguments of LoadSkin).
 struct SkinSource
 {
-    QString skinFolder;      // with a trailing separator
-    QString iniName;         // relative to the skin folder, may hold a subfolder
+    QString skinFolder; // with a trailing separator
+    QString iniName;    // relative to the skin folder, may hold a subfolder
     QWidget* owner = nullptr;
     TSkinImage* image = nullptr; // drawn into; the skin makes (and frees) its own when none
     SkinClickHandler onClick;
-    QPoint imagePos;         // of the image control within the owner
-    int maxWidth = 0;        // crop loaded pictures (0: no limit)
+    QPoint imagePos;  // of the image control within the owner
+    int maxWidth = 0; // crop loaded pictures (0: no limit)
     int maxHeight = 0;
 };
 
@@ -95,11 +94,10 @@ public:
     // --- controls by name; unknown names do nothing, queries give false
     const TSkinButton* FindButton(const QString& name) const;
     bool SetCaption(const QString& name, const QString& text);
-    bool SetLabel(const QString& name, const QString& text, int alignment, const SkinLooks& looks,
-                  bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect = {});
-    bool SetLabel(const TSkinButton* control, const QString& text, int alignment,
-                  const SkinLooks& looks, bool disabled, bool multiLine, bool autoFit,
-                  const SkinRect& textRect = {});
+    bool SetLabel(const QString& name, const QString& text, int alignment, const SkinLooks& looks, bool disabled,
+                  bool multiLine, bool autoFit, const SkinRect& textRect = {});
+    bool SetLabel(const TSkinButton* control, const QString& text, int alignment, const SkinLooks& looks, bool disabled,
+                  bool multiLine, bool autoFit, const SkinRect& textRect = {});
     void SetEnabled(const QString& name, bool enabled);
     void SetEnabled(const QStringList& names, bool enabled);
     bool IsEnabled(const QString& name) const;
@@ -117,20 +115,18 @@ public:
     void SetColor(const QString& name, std::uint32_t colour, int strength, bool refresh);
     void SetColor(const TSkinButton* control, std::uint32_t colour, int strength, bool refresh);
     void SetTextColor(const QString& name, ColorRef colour, bool redraw);
-    void SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber,
-                 const QString& text);
+    void SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber, const QString& text);
     void SetSpinValue(const QString& name, int value, const QString& text);
-    void SetTrackBar(const QString& name, int minimum, int maximum, int position, bool reversed,
-                     bool useThumb, bool side);
+    void SetTrackBar(const QString& name, int minimum, int maximum, int position, bool reversed, bool useThumb,
+                     bool side);
     void SetTrackPos(const QString& name, int position);
-    void SetPercentBar(const QString& name, int minimum, int maximum, int value, int threshold,
-                       bool showText, bool reversed);
+    void SetPercentBar(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
+                       bool reversed);
     void SetPercentRange(const QString& name, int minimum, int maximum, int value);
     void SetPercentValue(const QString& name, int value);
     void MakePicture(const QString& name, const QString& placeholder);
     void ShowPicture(const QString& name, const QString& folder, const QString& file);
-    void LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible,
-                     bool extendHit);
+    void LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible, bool extendHit);
     void SetHint(const QString& name, const QString& hint, bool show, bool fromCaption);
     // A caption on the control's face that hides the legend its pictures
     // print (empty: the printed legend shows again).
@@ -148,9 +144,8 @@ public:
     void RefreshDrawnAreas();
     void SetFont(const QString& face, Charset charset, bool redraw);
     void BringToFront();
-    void ReplaceImages(const QString& name, const QString& folder, const QString& normal,
-                       const QString& over, const QString& down, const QString& disabled,
-                       bool keepPosition);
+    void ReplaceImages(const QString& name, const QString& folder, const QString& normal, const QString& over,
+                       const QString& down, const QString& disabled, bool keepPosition);
 
     // --- mouse (image coordinates)
     void MouseReport(QPoint point, bool down, bool active);
@@ -252,8 +247,8 @@ private:
     bool UpdateCaption(TSkinButton& button, const QString& text);
     void FitToCaption(TSkinButton& button, const QString& text);
     void CheckCaptionClipped(TSkinButton& button, const QString& text);
-    bool ApplyLabel(TSkinButton& button, const QString& text, int alignment, const SkinLooks& looks,
-                    bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect);
+    bool ApplyLabel(TSkinButton& button, const QString& text, int alignment, const SkinLooks& looks, bool disabled,
+                    bool multiLine, bool autoFit, const SkinRect& textRect);
     void SetCheckedState(TSkinButton& button, bool checked);
     void ApplySpinValue(TSkinButton& button, int value, const QString& text);
     void ApplyTrackPos(TSkinButton& button, int position);

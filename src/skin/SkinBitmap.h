@@ -100,8 +100,7 @@ inline ImageRows<const uchar> ReadableRows(const QImage& image)
 // Copies the rectangle from the same place in source to target. With a slant
 // the copy is the trapezoid whose bottom edge is the rectangle and whose top
 // edge is shifted by (slantLeft, slantRight). Parts outside either picture are skipped.
-void CopyArea(QImage& target, const QImage& source, const SkinRect& rect, int slantLeft = 0,
-              int slantRight = 0);
+void CopyArea(QImage& target, const QImage& source, const SkinRect& rect, int slantLeft = 0, int slantRight = 0);
 
 // Copies a source rectangle to a target position, clipped to both pictures.
 void CopyBlock(QImage& target, QPoint to, const QImage& source, const SkinRect& from);

@@ -45,7 +45,7 @@ enum SkinFontStyle : std::uint8_t {
 // How a caption looks in one state.
 struct SkinLook
 {
-    int size = 8; // points
+    int size = 8;           // points
     std::uint8_t style = 0; // SkinFontStyle bits
     ColorRef colour = 0;
 

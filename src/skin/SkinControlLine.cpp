@@ -29,8 +29,8 @@ std::optional<ControlLine> ParseControlLine(const QByteArray& value)
     char name[kFieldSize] = {};
     char flags[kFieldSize] = {};
     ControlLine line;
-    const int fields = std::sscanf(value.constData(), kLinePattern, name, flags, &line.x, &line.y,
-                                   &line.width, &line.height, &line.a, &line.b, &line.c, &line.d);
+    const int fields = std::sscanf(value.constData(), kLinePattern, name, flags, &line.x, &line.y, &line.width,
+                                   &line.height, &line.a, &line.b, &line.c, &line.d);
     if (fields < kFieldsUpToHeight)
         return std::nullopt;
     line.name = QString::fromUtf8(name);
@@ -68,8 +68,7 @@ void ApplyTextRect(const ControlLine& line, ControlGeometry& geometry)
 
 } // namespace
 
-std::optional<ControlGeometry> GeometryOfLine(const ControlLine& line, int offsetX, int offsetY,
-                                              QSize background)
+std::optional<ControlGeometry> GeometryOfLine(const ControlLine& line, int offsetX, int offsetY, QSize background)
 {
     if (line.name.isEmpty() || line.width <= 0 || line.height <= 0)
         return std::nullopt;

@@ -41,7 +41,6 @@ struct ControlGeometry
 
 // Offsets, the clamp to the background and the slant or text rectangle of A..D.
 // Nothing when the line has no name or no positive size.
-std::optional<ControlGeometry> GeometryOfLine(const ControlLine& line, int offsetX, int offsetY,
-                                              QSize background);
+std::optional<ControlGeometry> GeometryOfLine(const ControlLine& line, int offsetX, int offsetY, QSize background);
 
 } // namespace j460

@@ -65,8 +65,8 @@ class PixelTint
 {
 public:
     PixelTint(int strength, ColorRef fill)
-        : keep_(255 - strength),
-          blue_(strength * BlueOf(fill)), green_(strength * GreenOf(fill)), red_(strength * RedOf(fill))
+        : keep_(255 - strength), blue_(strength * BlueOf(fill)), green_(strength * GreenOf(fill)),
+          red_(strength * RedOf(fill))
     {
         for (int byte = 0; byte < kBlockBytes; byte += 3) {
             blockShares_[byte] = blue_;
@@ -193,7 +193,7 @@ std::optional<PixelTint> OverlayTint(const TSkinButton& button)
     if (button.fillColour == kNoColour)
         return std::nullopt;
     const int strength = button.overlayStrength >= 0 && button.overlayStrength <= 255 ? button.overlayStrength
-                                                                                       : kDefaultOverlayStrength;
+                                                                                      : kDefaultOverlayStrength;
     return PixelTint(strength, button.fillColour);
 }
 
@@ -399,8 +399,7 @@ void TSkin::DrawBackground(TSkinButton& button)
     else if (button.kind == SkinKind::PercentBar && button.visible)
         DrawPercentBackground(button);
     else
-        CopyArea(working_, *LookBitmap(button, button.main), button.homeRect, button.slantLeft,
-                 button.slantRight);
+        CopyArea(working_, *LookBitmap(button, button.main), button.homeRect, button.slantLeft, button.slantRight);
 }
 
 void TSkin::DrawSpinBackground(const TSkinButton& button)
@@ -439,7 +438,8 @@ void TSkin::DrawPercentBackground(const TSkinButton& button)
 {
     CopyArea(working_, normal_, button.homeRect);
     const int span = std::max(button.percentMax - button.percentMin, 1);
-    const int value = std::clamp(button.percentValue, button.percentMin, std::max(button.percentMin, button.percentMax));
+    const int value = std::clamp(button.percentValue, button.percentMin,
+                                 std::max(button.percentMin, button.percentMax));
     const int filled = std::clamp(((value - button.percentMin) * 100 + span - 1) / span, 0, 100);
     SkinRect bar = button.main.rect;
     const bool vertical = bar.Width() < bar.Height();
@@ -474,7 +474,8 @@ ColorRef TSkin::CaptionInk(const TSkinButton& button, const SkinRect& textRect, 
     const int quarterX = area.Width() / 4;
     const int quarterY = area.Height() / 4;
     const QPoint centre(area.left + area.Width() / 2, area.top + area.Height() / 2);
-    const QPoint samples[] = {centre, {area.left + quarterX, area.top + quarterY},
+    const QPoint samples[] = {centre,
+                              {area.left + quarterX, area.top + quarterY},
                               {area.right - 1 - quarterX, area.top + quarterY},
                               {area.left + quarterX, area.bottom - 1 - quarterY},
                               {area.right - 1 - quarterX, area.bottom - 1 - quarterY}};
@@ -595,8 +596,7 @@ void TSkin::ReplaceWhite(const SkinRect& rect, std::uint32_t colour)
 
 bool TSkin::HasColourMask() const
 {
-    return !colorMask_.isNull() && colorMask_.width() >= working_.width()
-        && colorMask_.height() >= working_.height();
+    return !colorMask_.isNull() && colorMask_.width() >= working_.width() && colorMask_.height() >= working_.height();
 }
 
 const OverlayMask& TSkin::ColourMaskRuns()
@@ -666,8 +666,7 @@ void TSkin::DrawExtraArea(TSkinButton& button)
     else
         CopyArea(working_, *source, button.extraArea);
     if (button.partner && !button.partner->caption.isEmpty())
-        DrawCaption(*button.partner, button.partner->caption, button.partner->textRect,
-                    CaptionLook(button, part));
+        DrawCaption(*button.partner, button.partner->caption, button.partner->textRect, CaptionLook(button, part));
     MarkDirty(button.extraArea);
 }
 

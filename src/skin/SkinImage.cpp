@@ -104,7 +104,7 @@ std::optional<DirectTarget> DirectTargetOf(QPainter& painter)
     auto* image = static_cast<QImage*>(engine->paintDevice());
     const QImage::Format format = image->format();
     const bool thirtyTwoBits = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-                            || format == QImage::Format_ARGB32_Premultiplied;
+        || format == QImage::Format_ARGB32_Premultiplied;
     const QTransform transform = painter.deviceTransform();
     const QPointF origin = transform.map(QPointF());
     // A shared image would be detached by writing, away from what the painter and the screen use.
@@ -134,8 +134,7 @@ bool ConvertInto(const DirectTarget& target, const QImage& picture, const QRect&
 // the form of the window's backing store: straight into it where it can be
 // written, else by bands that Qt then copies instead of converting every
 // pixel through its generic path.
-void DrawArea(QPainter& painter, const std::optional<DirectTarget>& direct, const QImage& picture,
-              const QRect& area)
+void DrawArea(QPainter& painter, const std::optional<DirectTarget>& direct, const QImage& picture, const QRect& area)
 {
     if (picture.format() != kSkinImageFormat) {
         painter.drawImage(area.topLeft(), picture, area);
@@ -293,7 +292,7 @@ void TSkinImage::mouseDoubleClickEvent(QMouseEvent* event)
 
 namespace {
 
-constexpr int kMarkGap = 2;  // between the control and the mark
+constexpr int kMarkGap = 2;   // between the control and the mark
 constexpr int kMarkWidth = 2; // of each of the mark's two rings
 
 } // namespace

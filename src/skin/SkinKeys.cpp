@@ -84,8 +84,7 @@ bool TSkin::IsInteractive(const TSkinButton& control) const
         return known->second;
     const auto& looks = control.looks;
     const bool answers = looks[kLookOver] != looks[kLookNormal] || looks[kLookDown] != looks[kLookNormal]
-                      || AreaDiffers(over_, normal_, control.homeRect)
-                      || AreaDiffers(down_, normal_, control.homeRect);
+        || AreaDiffers(over_, normal_, control.homeRect) || AreaDiffers(down_, normal_, control.homeRect);
     interactive_.emplace(&control, answers);
     return answers;
 }
@@ -99,9 +98,8 @@ bool TSkin::IsFocusable(const TSkinButton& button) const
 // control's middle it reaches down to.
 std::vector<const TSkinButton*> TSkin::InReadingOrder(std::vector<const TSkinButton*> controls) const
 {
-    std::stable_sort(controls.begin(), controls.end(), [](const TSkinButton* a, const TSkinButton* b) {
-        return a->main.rect.top < b->main.rect.top;
-    });
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](const TSkinButton* a, const TSkinButton* b) { return a->main.rect.top < b->main.rect.top; });
     std::vector<const TSkinButton*> ordered;
     for (auto rowStart = controls.begin(); rowStart != controls.end();) {
         const int middle = CentreOf((*rowStart)->main.rect).y();

@@ -39,9 +39,8 @@ constexpr char kMask[] = "Mask";
 
 // Each direction's thumb: enabled look, then disabled look.
 constexpr const char* kThumbFiles[] = {
-    "scroll_arrow_up.bmp",   "scroll_arrow_up_dis.bmp",   "scroll_arrow_down.bmp",
-    "scroll_arrow_down_dis.bmp", "scroll_arrow_left.bmp", "scroll_arrow_left_dis.bmp",
-    "scroll_arrow_right.bmp", "scroll_arrow_right_dis.bmp",
+    "scroll_arrow_up.bmp",   "scroll_arrow_up_dis.bmp",   "scroll_arrow_down.bmp",  "scroll_arrow_down_dis.bmp",
+    "scroll_arrow_left.bmp", "scroll_arrow_left_dis.bmp", "scroll_arrow_right.bmp", "scroll_arrow_right_dis.bmp",
 };
 
 // Where a thumb's key colour is read, per axis: first, middle or last pixel.
@@ -148,8 +147,7 @@ SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, 
     return LooksOf(size, style, normal, over, down, normal);
 }
 
-SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down,
-                  ColorRef disabled)
+SkinLooks LooksOf(int size, std::uint8_t style, ColorRef normal, ColorRef over, ColorRef down, ColorRef disabled)
 {
     return {SkinLook{size, style, normal}, SkinLook{size, style, over}, SkinLook{size, style, down},
             SkinLook{size, style, disabled}};
@@ -244,8 +242,8 @@ void TSkin::ReadControls(const IniFile& ini)
         if (entry.second.isEmpty())
             continue;
         const std::optional<ControlLine> line = ParseControlLine(entry.second.toUtf8());
-        const std::optional<ControlGeometry> geometry =
-            line ? GeometryOfLine(*line, offsetX_, offsetY_, normal_.Size()) : std::nullopt;
+        const std::optional<ControlGeometry> geometry = line ? GeometryOfLine(*line, offsetX_, offsetY_, normal_.Size())
+                                                             : std::nullopt;
         if (!geometry) {
             qCDebug(lcSkin) << "control line skipped:" << entry.first << entry.second;
             continue;

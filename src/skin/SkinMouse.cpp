@@ -24,8 +24,8 @@ SkinPart& TSkin::PartOf(TSkinButton& button, SkinPartId id)
 {
     // In the order of SkinPartId; "none" stands for the control itself.
     static constexpr SkinPart TSkinButton::*kParts[] = {
-        &TSkinButton::main,   &TSkinButton::main,     &TSkinButton::spinValuePart, &TSkinButton::spinUp,
-        &TSkinButton::spinDown, &TSkinButton::thumb,  &TSkinButton::track,
+        &TSkinButton::main,     &TSkinButton::main,  &TSkinButton::spinValuePart, &TSkinButton::spinUp,
+        &TSkinButton::spinDown, &TSkinButton::thumb, &TSkinButton::track,
     };
     return button.*kParts[static_cast<std::size_t>(id)];
 }
@@ -100,7 +100,7 @@ bool TSkin::UpdatePart(TSkinButton& button, SkinPartId partId, QPoint point, boo
 
     bool changed = false;
     const bool hit = active && button.visible && (IsUsable(button) || button.captionClipped || button.hintWhenDisabled)
-                  && HitTest(button, part.rect, point);
+        && HitTest(button, part.rect, point);
     if (hit) {
         changed = !part.hot;
         part.hot = true;
@@ -142,8 +142,7 @@ void TSkin::UpdateControl(TSkinButton& button, QPoint point, bool down, bool act
         const bool thumbChanged = UpdatePart(button, SkinPartId::Thumb, point, down, active);
         const bool released = thumbChanged;
         changed |= thumbChanged;
-        changed |= UpdatePart(button, SkinPartId::Track, point, released ? false : down,
-                              released ? false : active);
+        changed |= UpdatePart(button, SkinPartId::Track, point, released ? false : down, released ? false : active);
     }
     button.changed = changed;
     lastReport_ = point;
@@ -162,8 +161,7 @@ void TSkin::MouseReport(QPoint point, bool down, bool active)
         HandleDragging(down, active);
         return;
     }
-    bool changed = captured_ ? UpdateCapturedControl(point, down, active)
-                             : UpdateAllControls(point, down, active);
+    bool changed = captured_ ? UpdateCapturedControl(point, down, active) : UpdateAllControls(point, down, active);
     Refresh(false);
     changed |= Dispatch(down, active);
     if (!*alive)
@@ -229,8 +227,10 @@ void TSkin::MoveOwnerWindow(QPoint cursor)
     if (!owner_)
         return;
     owner_->move(owner_->pos() + (cursor - dragOrigin_));
-    QCoreApplication::postEvent(owner_, new PrivateMessageEvent(
-        PrivateMessage{MSG_WINDOW_MOVED, kMessageMarkerCode, static_cast<std::intptr_t>(kMessageMarkerValue)}));
+    QCoreApplication::postEvent(
+        owner_,
+        new PrivateMessageEvent(
+            PrivateMessage{MSG_WINDOW_MOVED, kMessageMarkerCode, static_cast<std::intptr_t>(kMessageMarkerValue)}));
 }
 
 bool TSkin::UpdateCapturedControl(QPoint point, bool down, bool active)
@@ -303,7 +303,7 @@ bool TSkin::DispatchControl(TSkinButton& button, bool down, bool active)
     // What a click or value change does, in the order of SkinKind.
     using Dispatcher = bool (TSkin::*)(TSkinButton&, bool, bool);
     static constexpr Dispatcher kDispatchers[] = {
-        &TSkin::CallHandler,  &TSkin::DispatchCheck, &TSkin::CallHandler,      &TSkin::CallHandler,
+        &TSkin::CallHandler,  &TSkin::DispatchCheck,    &TSkin::CallHandler,     &TSkin::CallHandler,
         &TSkin::DispatchSpin, &TSkin::DispatchTrackBar, &TSkin::DispatchNothing, &TSkin::CallHandler,
     };
     return (this->*kDispatchers[static_cast<std::size_t>(button.kind)])(button, down, active);
@@ -432,9 +432,8 @@ void TSkin::SetCursorFor(const TSkinButton* button)
     if (button) {
         hand = IsUsable(*button) && button->visible && (button->main.hot || button->main.pressed);
     } else {
-        hand = std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) {
-            return IsUsable(*b) && b->visible && b->main.AnyFlag();
-        });
+        hand = std::any_of(buttons_.begin(), buttons_.end(),
+                           [](const auto& b) { return IsUsable(*b) && b->visible && b->main.AnyFlag(); });
     }
     const Qt::CursorShape shape = hand ? Qt::PointingHandCursor : Qt::ArrowCursor;
     if (image_->cursor().shape() != shape)
@@ -455,7 +454,7 @@ void TSkin::HandleHint(const TSkinButton& button)
         return;
     const SkinPart& part = button.main;
     const bool wanted = part.hot && !part.pressed && !part.captured && !part.event
-                     && (button.showHint || (button.hintWhenClipped && button.captionClipped));
+        && (button.showHint || (button.hintWhenClipped && button.captionClipped));
     if (!wanted) {
         CancelHint();
         return;

@@ -68,8 +68,7 @@ void TSkin::CheckCaptionClipped(TSkinButton& button, const QString& text)
     if (button.alignment != 0)
         area.setWidth(area.width() - kIndent);
     const QRect needed = metrics.boundingRect(area, MeasureFlags(button), text);
-    button.captionClipped = needed.width() > area.width()
-                         || (button.multiLine && needed.height() > area.height());
+    button.captionClipped = needed.width() > area.width() || (button.multiLine && needed.height() > area.height());
 }
 
 bool TSkin::UpdateCaption(TSkinButton& button, const QString& text)
@@ -92,8 +91,8 @@ bool TSkin::SetCaption(const QString& name, const QString& text)
     return button && UpdateCaption(*button, text);
 }
 
-bool TSkin::ApplyLabel(TSkinButton& button, const QString& text, int alignment, const SkinLooks& looks,
-                       bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect)
+bool TSkin::ApplyLabel(TSkinButton& button, const QString& text, int alignment, const SkinLooks& looks, bool disabled,
+                       bool multiLine, bool autoFit, const SkinRect& textRect)
 {
     bool changed = false;
     const auto assign = [&changed](auto& field, const auto& value) {
@@ -120,16 +119,15 @@ bool TSkin::ApplyLabel(TSkinButton& button, const QString& text, int alignment, 
     return changed || captionChanged;
 }
 
-bool TSkin::SetLabel(const QString& name, const QString& text, int alignment, const SkinLooks& looks,
-                     bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect)
+bool TSkin::SetLabel(const QString& name, const QString& text, int alignment, const SkinLooks& looks, bool disabled,
+                     bool multiLine, bool autoFit, const SkinRect& textRect)
 {
     TSkinButton* button = Find(name);
     return button && ApplyLabel(*button, text, alignment, looks, disabled, multiLine, autoFit, textRect);
 }
 
-bool TSkin::SetLabel(const TSkinButton* control, const QString& text, int alignment,
-                     const SkinLooks& looks, bool disabled, bool multiLine, bool autoFit,
-                     const SkinRect& textRect)
+bool TSkin::SetLabel(const TSkinButton* control, const QString& text, int alignment, const SkinLooks& looks,
+                     bool disabled, bool multiLine, bool autoFit, const SkinRect& textRect)
 {
     TSkinButton* button = Mutable(control);
     return button && ApplyLabel(*button, text, alignment, looks, disabled, multiLine, autoFit, textRect);
@@ -325,7 +323,7 @@ void TSkin::SetColor(const TSkinButton* control, std::uint32_t colour, int stren
     if (!button)
         return;
     const bool same = button->fillColour == colour && button->overlayStrength == strength
-                   && button->kind == SkinKind::ColorOverlay && !button->rainbow;
+        && button->kind == SkinKind::ColorOverlay && !button->rainbow;
     if (same)
         return;
     button->fillColour = colour;
@@ -338,8 +336,7 @@ void TSkin::SetColor(const TSkinButton* control, std::uint32_t colour, int stren
 
 // ---------------------------------------------------------------- spins
 
-void TSkin::SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber,
-                    const QString& text)
+void TSkin::SetSpin(const QString& name, int minimum, int maximum, int value, bool showNumber, const QString& text)
 {
     TSkinButton* button = Find(name);
     if (!button)
@@ -379,8 +376,8 @@ void TSkin::SetSpinValue(const QString& name, int value, const QString& text)
 
 // ---------------------------------------------------------------- track bars
 
-void TSkin::SetTrackBar(const QString& name, int minimum, int maximum, int position, bool reversed,
-                        bool useThumb, bool side)
+void TSkin::SetTrackBar(const QString& name, int minimum, int maximum, int position, bool reversed, bool useThumb,
+                        bool side)
 {
     TSkinButton* button = Find(name);
     if (!button)
@@ -395,7 +392,7 @@ void TSkin::SetTrackBar(const QString& name, int minimum, int maximum, int posit
     button->thumbIndex = (button->trackVertical ? kThumbLeft : kThumbUp) + (side ? 1 : 0);
     const QImage& thumb = Thumb(button->thumbIndex, false);
     button->useThumb = useThumb && !thumb.isNull() && thumb.width() <= track.Width()
-                    && thumb.height() <= track.Height();
+        && thumb.height() <= track.Height();
     if (!button->useThumb)
         button->thumb.rect = track;
     else if (button->trackVertical)
@@ -418,8 +415,7 @@ void TSkin::PlaceThumb(TSkinButton& button)
     const SkinRect& track = button.track.rect;
     if (button.trackMin >= button.trackMax || thumb.IsEmpty())
         return;
-    const int value = button.trackReversed ? button.trackMax + button.trackMin - button.trackPos
-                                           : button.trackPos;
+    const int value = button.trackReversed ? button.trackMax + button.trackMin - button.trackPos : button.trackPos;
     const int range = button.trackMax - button.trackMin;
     if (button.trackVertical) {
         const int travel = track.Height() - (button.useThumb ? thumb.Height() : 0);
@@ -496,8 +492,8 @@ void TSkin::ApplyPercentRange(TSkinButton& button, int minimum, int maximum, int
     Redraw(button);
 }
 
-void TSkin::SetPercentBar(const QString& name, int minimum, int maximum, int value, int threshold,
-                          bool showText, bool reversed)
+void TSkin::SetPercentBar(const QString& name, int minimum, int maximum, int value, int threshold, bool showText,
+                          bool reversed)
 {
     TSkinButton* button = Find(name);
     if (!button)
@@ -580,8 +576,7 @@ void TSkin::ShowPicture(const QString& name, const QString& folder, const QStrin
     Refresh(true);
 }
 
-void TSkin::LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible,
-                        bool extendHit)
+void TSkin::LinkButtons(const QString& name, const QString& partnerName, bool partnerVisible, bool extendHit)
 {
     TSkinButton* button = Find(name);
     TSkinButton* partner = Find(partnerName);
@@ -594,12 +589,11 @@ void TSkin::LinkButtons(const QString& name, const QString& partnerName, bool pa
     partner->visible = partnerVisible;
 }
 
-void TSkin::ReplaceImages(const QString& name, const QString& folder, const QString& normal,
-                          const QString& over, const QString& down, const QString& disabled,
-                          bool keepPosition)
+void TSkin::ReplaceImages(const QString& name, const QString& folder, const QString& normal, const QString& over,
+                          const QString& down, const QString& disabled, bool keepPosition)
 {
-    static constexpr SkinPicture TSkin::*kLookBitmaps[kLookCount] = {&TSkin::normal_, &TSkin::over_,
-                                                                     &TSkin::down_, &TSkin::disable_};
+    static constexpr SkinPicture TSkin::*kLookBitmaps[kLookCount] = {&TSkin::normal_, &TSkin::over_, &TSkin::down_,
+                                                                     &TSkin::disable_};
     TSkinButton* button = Find(name);
     if (!button)
         return;

@@ -99,7 +99,7 @@ void SkinPicture::Unpack()
 std::size_t SkinPicture::ByteCount() const
 {
     return static_cast<std::size_t>(whole_.sizeInBytes()) + pixels_.size() + spans_.size() * sizeof(Span)
-         + rowStarts_.size() * sizeof(std::uint32_t);
+        + rowStarts_.size() * sizeof(std::uint32_t);
 }
 
 // Splits [left, right) of the line into stretches of one colour and runs of other pixels.
@@ -243,7 +243,8 @@ void SkinPicture::Paste(QPoint to, const QImage& source, const SkinRect& from)
             continue;
         }
         WriteRow(line.data(), y, 0, size_.width());
-        std::memcpy(line.data() + kPixelBytes * area.left, source.constScanLine(y - dy) + kPixelBytes * (area.left - dx),
+        std::memcpy(line.data() + kPixelBytes * area.left,
+                    source.constScanLine(y - dy) + kPixelBytes * (area.left - dx),
                     static_cast<std::size_t>(kPixelBytes * area.Width()));
         int runLeft = begin == end ? 0 : begin->left;
         for (auto span = begin; span != end; ++span) {

@@ -86,7 +86,6 @@ private:
 };
 
 // CopyArea from a skin picture: the rectangle, or its slanted trapezoid, from the same place.
-void CopyArea(QImage& target, const SkinPicture& source, const SkinRect& rect, int slantLeft = 0,
-              int slantRight = 0);
+void CopyArea(QImage& target, const SkinPicture& source, const SkinRect& rect, int slantLeft = 0, int slantRight = 0);
 
 } // namespace j460

@@ -26,8 +26,8 @@ struct SkinRect
 
     constexpr SkinRect Intersected(const SkinRect& other) const
     {
-        return {std::max(left, other.left), std::max(top, other.top),
-                std::min(right, other.right), std::min(bottom, other.bottom)};
+        return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+                std::min(bottom, other.bottom)};
     }
     constexpr SkinRect Moved(int dx, int dy) const { return {left + dx, top + dy, right + dx, bottom + dy}; }
 
@@ -46,11 +46,26 @@ constexpr ColorRef MakeColorRef(int red, int green, int blue)
 {
     return static_cast<ColorRef>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int RedOf(ColorRef colour) { return colour & 0xFF; }
-constexpr int GreenOf(ColorRef colour) { return (colour >> 8) & 0xFF; }
-constexpr int BlueOf(ColorRef colour) { return (colour >> 16) & 0xFF; }
-constexpr ColorRef InvertColorRef(ColorRef colour) { return (colour ^ 0xFFFFFFu) & 0xFFFFFFu; }
-inline QColor ToQColor(ColorRef colour) { return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)); }
+constexpr int RedOf(ColorRef colour)
+{
+    return colour & 0xFF;
+}
+constexpr int GreenOf(ColorRef colour)
+{
+    return (colour >> 8) & 0xFF;
+}
+constexpr int BlueOf(ColorRef colour)
+{
+    return (colour >> 16) & 0xFF;
+}
+constexpr ColorRef InvertColorRef(ColorRef colour)
+{
+    return (colour ^ 0xFFFFFFu) & 0xFFFFFFu;
+}
+inline QColor ToQColor(ColorRef colour)
+{
+    return QColor(RedOf(colour), GreenOf(colour), BlueOf(colour));
+}
 
 // Integer division rounded half up, as the skin geometry rounds (num may be negative).
 constexpr int DivRoundHalfUp(long long num, long long den)

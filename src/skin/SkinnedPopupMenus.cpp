@@ -78,8 +78,7 @@ public:
         const QFontMetrics metrics(font);
         const int textWidth = metrics.size(Qt::TextShowMnemonic, item->text.section(u'\t', 0, 0)).width();
         const int width = std::max({size.width(), textWidth + kItemExtraWidth, measure_.minimumTextWidth});
-        const int height = std::max({size.height(), metrics.height() + 4, kItemMinimumHeight,
-                                     measure_.itemHeight});
+        const int height = std::max({size.height(), metrics.height() + 4, kItemMinimumHeight, measure_.itemHeight});
         return {width, height};
     }
 
@@ -136,8 +135,8 @@ private:
             painter->setPen(text);
             const int y = r.top() + (r.height() - 7) / 2 + 2;
             for (int step = 0; step < 3; ++step) {
-                const QPoint mark[] = {{r.left() + 4, y + step}, {r.left() + 6, y + 2 + step},
-                                       {r.left() + 11, y - 3 + step}};
+                const QPoint mark[] = {
+                    {r.left() + 4, y + step}, {r.left() + 6, y + 2 + step}, {r.left() + 11, y - 3 + step}};
                 painter->drawPolyline(mark, 3);
             }
         }

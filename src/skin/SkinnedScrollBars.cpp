@@ -35,7 +35,7 @@ struct BarPart
 };
 
 constexpr BarPart kParts[] = {
-    {QStyle::SC_ScrollBarSubPage, kTrack},   {QStyle::SC_ScrollBarAddPage, kTrack},
+    {QStyle::SC_ScrollBarSubPage, kTrack},     {QStyle::SC_ScrollBarAddPage, kTrack},
     {QStyle::SC_ScrollBarSubLine, kArrowBack}, {QStyle::SC_ScrollBarAddLine, kArrowForward},
     {QStyle::SC_ScrollBarSlider, kThumb},
 };

@@ -8,8 +8,7 @@ namespace j460 {
 
 // The 16-bit additive checksum every stored file and keyboard region carries:
 // the bytes added one by one to a start value, wrapping at 16 bits.
-constexpr std::uint16_t AdditiveChecksum16(std::span<const std::uint8_t> bytes,
-                                           std::uint16_t start)
+constexpr std::uint16_t AdditiveChecksum16(std::span<const std::uint8_t> bytes, std::uint16_t start)
 {
     std::uint16_t sum = start;
     for (std::uint8_t byte : bytes)
@@ -32,7 +31,7 @@ constexpr void WriteLe16(std::uint8_t* bytes, std::uint16_t value)
 constexpr std::uint32_t ReadLe32(const std::uint8_t* bytes)
 {
     return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8)
-         | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+        | (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 constexpr void WriteLe32(std::uint8_t* bytes, std::uint32_t value)

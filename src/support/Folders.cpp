@@ -18,12 +18,11 @@ QString WithSeparator(QString folder)
 
 } // namespace
 
-Folders WorkOutFolders(const QString& programFolder, const QString& programName,
-                       const QString& xdgConfigHome, const QString& homeFolder)
+Folders WorkOutFolders(const QString& programFolder, const QString& programName, const QString& xdgConfigHome,
+                       const QString& homeFolder)
 {
-    const QString configHome = QDir::isAbsolutePath(xdgConfigHome)
-        ? xdgConfigHome
-        : homeFolder + QStringLiteral("/.config");
+    const QString configHome = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome
+                                                                   : homeFolder + QStringLiteral("/.config");
     const QString autostart = WithSeparator(configHome + QStringLiteral("/autostart"));
     const QString program = WithSeparator(programFolder);
     if (QFileInfo(program + QStringLiteral("skins")).isDir())
@@ -35,8 +34,8 @@ Folders WorkOutFolders(const QString& programFolder, const QString& programName,
 
 Folders WorkOutFolders()
 {
-    return WorkOutFolders(ProgramFolder(), QString::fromLatin1(kProgramName),
-                          qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    return WorkOutFolders(ProgramFolder(), QString::fromLatin1(kProgramName), qEnvironmentVariable("XDG_CONFIG_HOME"),
+                          QDir::homePath());
 }
 
 } // namespace j460

@@ -18,8 +18,8 @@ struct Folders
 // there (build tree, unpacked archive), else the installed layout under the
 // prefix's share folder and the user's configuration folder. Autostart
 // entries live in the user's configuration folder in both layouts.
-Folders WorkOutFolders(const QString& programFolder, const QString& programName,
-                       const QString& xdgConfigHome, const QString& homeFolder);
+Folders WorkOutFolders(const QString& programFolder, const QString& programName, const QString& xdgConfigHome,
+                       const QString& homeFolder);
 // The folders of this run, from the running executable and the environment.
 Folders WorkOutFolders();
 

@@ -273,8 +273,7 @@ std::optional<int> ParseIniInteger(const QString& text)
     return value;
 }
 
-bool WriteIniString(const QString& path, const QString& section, const QString& key,
-                    const QString& value)
+bool WriteIniString(const QString& path, const QString& section, const QString& key, const QString& value)
 {
     IniFile ini = IniFile::Load(path);
     ini.WriteString(section, key, value);

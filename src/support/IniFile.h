@@ -97,8 +97,7 @@ private:
 std::optional<int> ParseIniInteger(const QString& text);
 
 // Read-modify-write of one key in a file; false when the file cannot be written.
-bool WriteIniString(const QString& path, const QString& section, const QString& key,
-                    const QString& value);
+bool WriteIniString(const QString& path, const QString& section, const QString& key, const QString& value);
 bool WriteIniInteger(const QString& path, const QString& section, const QString& key, int value);
 
 } // namespace j460

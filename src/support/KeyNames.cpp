@@ -11,7 +11,7 @@ namespace {
 
 constexpr int kRightShiftScan = 0x36;
 constexpr int kJapaneseBackslashScan = 0x73;
-constexpr int kKoreanHanjaScan = 0xF1;  // extended, as Korean keyboards send it
+constexpr int kKoreanHanjaScan = 0xF1; // extended, as Korean keyboards send it
 constexpr int kKoreanHangulScan = 0xF2;
 constexpr int kHanjaRow = 0x71;
 constexpr int kHangulRow = 0x72;
@@ -119,7 +119,8 @@ KeyEventName KeyNameOfEvent(std::uint32_t virtualKey, std::uint32_t scanCode, st
 {
     const bool extended = hookFlags & kHookFlagExtended;
     const bool injected = hookFlags & kHookFlagInjected;
-    const std::uint32_t variant = (extended ? std::uint32_t{kVariantExtended} : 0u) | (injected ? std::uint32_t{kVariantInjected} : 0u);
+    const std::uint32_t variant = (extended ? std::uint32_t{kVariantExtended} : 0u)
+        | (injected ? std::uint32_t{kVariantInjected} : 0u);
     if (scanCode == 0 && extended && injected)
         scanCode = static_cast<std::uint32_t>(ScanCodeOfVirtualKey(virtualKey));
 

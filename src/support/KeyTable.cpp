@@ -141,14 +141,10 @@ KeyTableEntry KeyTableLookup(int scanCode, std::uint32_t variant)
         return {};
     const KeyTableRow& row = kKeyTable[static_cast<std::size_t>(scanCode)];
     switch (variant) {
-    case kVariantPlain:
-        return row.plain;
-    case kVariantExtended:
-        return row.extended;
-    case kVariantMultimedia:
-        return row.multimedia;
-    default:
-        return {};
+    case kVariantPlain: return row.plain;
+    case kVariantExtended: return row.extended;
+    case kVariantMultimedia: return row.multimedia;
+    default: return {};
     }
 }
 

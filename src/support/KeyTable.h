@@ -19,7 +19,7 @@ enum KeyVariant : std::uint32_t {
 
 struct KeyTableEntry
 {
-    std::string_view name; // English name, may be empty
+    std::string_view name;  // English name, may be empty
     std::uint16_t code = 0; // 0 = none
 };
 

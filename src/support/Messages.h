@@ -27,8 +27,7 @@ struct PrivateMessage
 
 constexpr bool CarriesMarker(const PrivateMessage& message)
 {
-    return message.wParam == kMessageMarkerCode
-        && static_cast<std::uint32_t>(message.lParam) == kMessageMarkerValue;
+    return message.wParam == kMessageMarkerCode && static_cast<std::uint32_t>(message.lParam) == kMessageMarkerValue;
 }
 
 constexpr bool CarriesDeleteMarker(const PrivateMessage& message)

@@ -96,16 +96,11 @@ bool IsKeyDown(int virtualKey)
         return buttons.PhysicalButtonDown(buttons.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
     case kVkRightButton:
         return buttons.PhysicalButtonDown(buttons.ButtonsSwapped() ? MouseButton::Left : MouseButton::Right);
-    case kVkMiddleButton:
-        return buttons.PhysicalButtonDown(MouseButton::Middle);
-    case kVkShift:
-        return ModifierDown(platform::Modifier::Shift);
-    case kVkControl:
-        return ModifierDown(platform::Modifier::Control);
-    case kVkMenu:
-        return ModifierDown(platform::Modifier::Alt);
-    default:
-        return false;
+    case kVkMiddleButton: return buttons.PhysicalButtonDown(MouseButton::Middle);
+    case kVkShift: return ModifierDown(platform::Modifier::Shift);
+    case kVkControl: return ModifierDown(platform::Modifier::Control);
+    case kVkMenu: return ModifierDown(platform::Modifier::Alt);
+    default: return false;
     }
 }
 
@@ -141,15 +136,9 @@ bool KolWindow_IsProcessExist(const platform::ProcessHandle& process, int timeou
     const Result result = process.Wait(timeoutMs, &error);
     const QString prefix = QStringLiteral("KolWindow_IsProcessExist---return ");
     switch (result) {
-    case Result::TimedOut:
-        OutputDebugLine(prefix + QStringLiteral("WAIT_TIMEOUT"));
-        return true;
-    case Result::Ended:
-        OutputDebugLine(prefix + QStringLiteral("WAIT_OBJECT_0"));
-        return false;
-    case Result::Failed:
-        OutputDebugLine(prefix + QStringLiteral("WAIT_FAIL ") + error);
-        return false;
+    case Result::TimedOut: OutputDebugLine(prefix + QStringLiteral("WAIT_TIMEOUT")); return true;
+    case Result::Ended: OutputDebugLine(prefix + QStringLiteral("WAIT_OBJECT_0")); return false;
+    case Result::Failed: OutputDebugLine(prefix + QStringLiteral("WAIT_FAIL ") + error); return false;
     }
     return false;
 }

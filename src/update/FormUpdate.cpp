@@ -77,14 +77,14 @@ int RowIndex(const QString& name)
 QString UpdateCaption(const TClassDevice& device)
 {
     return device.GetDisplayName()
-         + QStringLiteral("(%1, V: %2)")
-               .arg(device.FirmwareFileTitle(),
-                    FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
+        + QStringLiteral("(%1, V: %2)")
+              .arg(device.FirmwareFileTitle(),
+                   FormatBcdVersion(static_cast<std::uint16_t>(device.BuiltinFirmwareVersion())));
 }
 
 TFormUpdate::TFormUpdate(UpdateWindowHost& host, QWidget* parent)
-    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)),
-      image2_(new TSkinImage(this)), progress_([this](int n) { return Text(n); })
+    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)), image2_(new TSkinImage(this)),
+      progress_([this](int n) { return Text(n); })
 {
     SetDoubleBuffered(this, true);
     image1_->hide();

@@ -47,11 +47,9 @@ TEST_F(InstanceChannelTest, TheFirstClaimsAndTheSecondFindsIt)
     InstanceChannel second(QString::fromLatin1(kInstanceName));
     EXPECT_FALSE(FromSecondInstance([&] { return second.Claim(); }));
 
-    EXPECT_FALSE(FromSecondInstance([&] { return second.FindRunningInstance(); }))
-        << "not findable while starting up";
+    EXPECT_FALSE(FromSecondInstance([&] { return second.FindRunningInstance(); })) << "not findable while starting up";
     first.SetFindable(true);
-    EXPECT_EQ(FromSecondInstance([&] { return second.FindRunningInstance(); }),
-              QCoreApplication::applicationPid());
+    EXPECT_EQ(FromSecondInstance([&] { return second.FindRunningInstance(); }), QCoreApplication::applicationPid());
 }
 
 TEST_F(InstanceChannelTest, MessagesArriveWhole)
@@ -60,7 +58,8 @@ TEST_F(InstanceChannelTest, MessagesArriveWhole)
     ASSERT_TRUE(first.Claim());
     QSignalSpy received(&first, &InstanceChannel::MessageReceived);
 
-    const PrivateMessage close{MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode, static_cast<std::intptr_t>(kMessageMarkerValue)};
+    const PrivateMessage close{MSG_CLOSE_REQUEST, kMessageMarkerDeleteCode,
+                               static_cast<std::intptr_t>(kMessageMarkerValue)};
     InstanceChannel second(QString::fromLatin1(kInstanceName));
     EXPECT_EQ(FromSecondInstance([&] { return second.SendMessage(close); }), InstanceChannel::Delivery::Taken);
     while (received.isEmpty())
@@ -75,7 +74,9 @@ TEST_F(InstanceChannelTest, AStaleSocketIsTakenOverAndNobodyIsFoundWithoutAnInst
 {
     InstanceChannel lone(QStringLiteral("j460 test instance"));
     EXPECT_FALSE(FromSecondInstance([&] { return lone.FindRunningInstance(200); }));
-    EXPECT_EQ(FromSecondInstance([&] { return lone.SendMessage({MSG_SHOW_REQUEST, 0, 0}, 200); }),
+    EXPECT_EQ(FromSecondInstance([&] {
+                  return lone.SendMessage({MSG_SHOW_REQUEST, 0, 0}, 200);
+              }),
               InstanceChannel::Delivery::Lost);
     {
         QFile stale(lone.SocketPath());
@@ -94,7 +95,8 @@ TEST(InstanceFolder, IsPrivateOrRefused)
     qputenv("TMPDIR", temp.path().toUtf8());
     const QString own = temp.filePath(QStringLiteral("j460-config-%1").arg(getuid()));
     const auto mode = [](const QString& path) {
-        struct stat info{};
+        struct stat info
+        {};
         lstat(QFile::encodeName(path).constData(), &info);
         return info.st_mode & 07777;
     };

@@ -11,9 +11,19 @@ using namespace j460;
 
 namespace {
 
-const QByteArray kDefaultFile = QByteArray::fromHex(
-    "01000303" "00000000" "0000ff00" "ff000000" "ff7f0000" "ffff0000" "00ff0000" "0000ff00" "00ffff00"
-    "ff00ff00" "ffffff00" "00000000" "f064");
+const QByteArray kDefaultFile = QByteArray::fromHex("01000303"
+                                                    "00000000"
+                                                    "0000ff00"
+                                                    "ff000000"
+                                                    "ff7f0000"
+                                                    "ffff0000"
+                                                    "00ff0000"
+                                                    "0000ff00"
+                                                    "00ffff00"
+                                                    "ff00ff00"
+                                                    "ffffff00"
+                                                    "00000000"
+                                                    "f064");
 
 QByteArray ReadFile(const QString& path)
 {

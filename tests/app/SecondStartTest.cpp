@@ -20,7 +20,14 @@ namespace {
 
 TEST(ParseCommandLine, TakesWholeCaseSensitiveWords)
 {
-    struct Case { QStringList words; bool destroy; bool destroyDelete; bool hide; bool demo; };
+    struct Case
+    {
+        QStringList words;
+        bool destroy;
+        bool destroyDelete;
+        bool hide;
+        bool demo;
+    };
     const Case cases[] = {
         {{QStringLiteral("Destroy"), QStringLiteral("DestroyDelete")}, true, true, false, false},
         {{QStringLiteral("DestroyDelete")}, false, false, false, false}, // delete alone means nothing
@@ -98,7 +105,8 @@ TEST_F(SecondStartTest, ASecondStartShowsTheFirst)
 TEST_F(SecondStartTest, DestroyDeleteClosesTheFirstAskingItToDelete)
 {
     StartPeer();
-    EXPECT_EQ(HandOverToRunningInstance(*channel, ParseCommandLine({QStringLiteral("Destroy"), QStringLiteral("DestroyDelete")})),
+    EXPECT_EQ(HandOverToRunningInstance(*channel,
+                                        ParseCommandLine({QStringLiteral("Destroy"), QStringLiteral("DestroyDelete")})),
               SecondStartResult::Closed);
     EXPECT_EQ(NextMessage(), QStringLiteral("46f 4a47 4a343630"));
     EXPECT_TRUE(peer.waitForFinished(5000));

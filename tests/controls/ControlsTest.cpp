@@ -64,10 +64,11 @@ TEST(ControlFactory, EventsReachTheirOwnCallbacks)
     TCenterEdit* b = nullptr;
     std::vector<QString> changes;
     std::vector<int> keys;
-    factory.CreateCenterEdit(a, false, nullptr, [&](QLineEdit*, int key) { keys.push_back(key); },
-                             [&](QLineEdit* sender) { changes.push_back("a:" + sender->text()); }, 5);
-    factory.CreateCenterEdit(b, false, nullptr, {}, [&](QLineEdit* sender) { changes.push_back("b:" + sender->text()); },
-                             5);
+    factory.CreateCenterEdit(
+        a, false, nullptr, [&](QLineEdit*, int key) { keys.push_back(key); },
+        [&](QLineEdit* sender) { changes.push_back("a:" + sender->text()); }, 5);
+    factory.CreateCenterEdit(
+        b, false, nullptr, {}, [&](QLineEdit* sender) { changes.push_back("b:" + sender->text()); }, 5);
     b->setText("x");
     a->setText("y");
     main.show();

@@ -63,8 +63,7 @@ struct VersionCase
 };
 
 class FirmwareRange : public ::testing::TestWithParam<VersionCase>
-{
-};
+{};
 
 TEST_P(FirmwareRange, KeyboardConnectsButOnlyASupportedVersionIsServed)
 {
@@ -182,7 +181,8 @@ TEST(DeviceTableTest, CreateDevicesChecksTheCount)
         std::size_t factories;
         const char* message;
     };
-    for (const Case& c : {Case{0, "message deviceMaxCount <= 0"}, Case{33, "message deviceMaxCount > DEVICE_MAX_COUNT!!"}}) {
+    for (const Case& c :
+         {Case{0, "message deviceMaxCount <= 0"}, Case{33, "message deviceMaxCount > DEVICE_MAX_COUNT!!"}}) {
         DeviceTable table({rig.host, rig.controller, rig.clock},
                           std::vector<DeviceTable::DeviceFactory>(c.factories, PlainFactory()));
         rig.host.calls.clear();
@@ -229,8 +229,8 @@ TEST(DeviceTableTest, SelectionRefreshesTheWindow)
     table.DeviceAt(1)->RefreshConnection();
     rig.host.calls.clear();
     ASSERT_TRUE(table.SelectDevice(1, false));
-    EXPECT_EQ(rig.host.calls, QStringList({"RebuildPageButtons", "RefreshProfileCaptions",
-                                               "RefreshDeviceCaptions", "ShowPage"}));
+    EXPECT_EQ(rig.host.calls,
+              QStringList({"RebuildPageButtons", "RefreshProfileCaptions", "RefreshDeviceCaptions", "ShowPage"}));
     rig.host.calls.clear();
     ASSERT_TRUE(table.SelectDevice(1, false));
     EXPECT_EQ(rig.host.calls, QStringList({"RefreshProfileCaptions", "RefreshDeviceCaptions"}));

@@ -51,8 +51,7 @@ public:
     platform::EmulatedHidController controller{keyboard};
     FakeHost host;
     QObject context;
-    DeviceTable table{{host, controller, clock},
-                      {[](const DeviceEnvironment& environment) {
+    DeviceTable table{{host, controller, clock}, {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }}};
 };

@@ -167,7 +167,9 @@ TEST_F(Transport, ReadBlockOf7168BytesIsSevenLongRequests)
     const auto requests = rig.Seen(Kind::SetFeature, 0x40);
     ASSERT_EQ(requests.size(), 7u);
     for (int i = 0; i < 7; ++i) {
-        const auto* header = reinterpret_cast<const std::uint8_t*>(requests[static_cast<std::size_t>(i)].bytes.constData()) + 1;
+        const auto* header = reinterpret_cast<const std::uint8_t*>(
+                                 requests[static_cast<std::size_t>(i)].bytes.constData())
+            + 1;
         EXPECT_EQ(ReadLe16(header), 0x300 + i * 1024);
         EXPECT_EQ(ReadLe16(header + 2), 1024);
     }
@@ -215,8 +217,7 @@ struct AcknowledgeCase
 };
 
 class Acknowledge : public Transport, public ::testing::WithParamInterface<AcknowledgeCase>
-{
-};
+{};
 
 TEST_P(Acknowledge, PollsAtMostTheAllowedTimes)
 {
@@ -228,10 +229,10 @@ TEST_P(Acknowledge, PollsAtMostTheAllowedTimes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Transport, Acknowledge,
-                         ::testing::Values(AcknowledgeCase{-1, 7, false, 7},  // never done: exactly 7 polls
-                                           AcknowledgeCase{-1, 0, false, 1},  // 0 tries count as 1
-                                           AcknowledgeCase{3, 4, true, 4},    // done at the 4th poll
-                                           AcknowledgeCase{3, 3, false, 3},   // one poll short
+                         ::testing::Values(AcknowledgeCase{-1, 7, false, 7}, // never done: exactly 7 polls
+                                           AcknowledgeCase{-1, 0, false, 1}, // 0 tries count as 1
+                                           AcknowledgeCase{3, 4, true, 4},   // done at the 4th poll
+                                           AcknowledgeCase{3, 3, false, 3},  // one poll short
                                            AcknowledgeCase{0, 500, true, 1}));
 
 TEST_F(Transport, UnplugInTheMiddleOfABlockReadFailsCleanly)

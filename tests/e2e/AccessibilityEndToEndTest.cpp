@@ -103,7 +103,10 @@ protected:
     bool PageTo(const QString& page)
     {
         for (int step = 0; step < 4; ++step) {
-            if (!Reader({"tree"}).value_or(QStringList()).filter(QStringLiteral("page tab\t%1\tchecked").arg(page)).isEmpty())
+            if (!Reader({"tree"})
+                     .value_or(QStringList())
+                     .filter(QStringLiteral("page tab\t%1\tchecked").arg(page))
+                     .isEmpty())
                 return true;
             Keys({"ctrl+Tab"});
         }
@@ -111,7 +114,10 @@ protected:
     }
 
     // The combination Ctrl+Shift+F5 as the keyboard's block memory holds it: its five event words.
-    bool KeyboardHoldsCtrlShiftF5() { return KeyboardMemory("blocks").contains(QByteArray::fromHex("00010002000000003e00")); }
+    bool KeyboardHoldsCtrlShiftF5()
+    {
+        return KeyboardMemory("blocks").contains(QByteArray::fromHex("00010002000000003e00"));
+    }
 
     QProcess a11yBus_;
 };

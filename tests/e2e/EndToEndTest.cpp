@@ -84,7 +84,8 @@ TEST_F(ProgramRun, ThePagesSendWhatTheirControlsChange)
     ASSERT_TRUE(WaitUntil([this] { return Xdotool({"getwindowfocus"}) == VisibleWindow(); })) << "it has the focus";
     // A popup menu is a second large window of the program (hints are small).
     const auto menuOpen = [] {
-        const QString windows = Xdotool({"search", "--onlyvisible", "--classname", "^j460-config$", "getwindowgeometry", "%@"});
+        const QString windows = Xdotool(
+            {"search", "--onlyvisible", "--classname", "^j460-config$", "getwindowgeometry", "%@"});
         static const QRegularExpression large(QStringLiteral("Geometry: \\d+x(\\d{3,})"));
         int count = 0;
         for (QRegularExpressionMatchIterator match = large.globalMatch(windows); match.hasNext(); match.next())

@@ -88,8 +88,7 @@ TEST_F(KeyActionsRun, G1StartsTheProgramEnteredWhenTheKeyboardReportsIt)
     file.close();
     ASSERT_TRUE(file.setPermissions(file.permissions() | QFile::ExeOwner));
 
-    ASSERT_NO_FATAL_FAILURE(
-        Enter(OpenItem("Macro Button1", kLaunchProgramItem, SkinPart::kLaunchProgram), script));
+    ASSERT_NO_FATAL_FAILURE(Enter(OpenItem("Macro Button1", kLaunchProgramItem, SkinPart::kLaunchProgram), script));
     ASSERT_NO_FATAL_FAILURE(Apply());
     Keyboard("press 0");
     EXPECT_TRUE(WaitUntil([&] { return QFile::exists(mark); })) << "the script ran";
@@ -97,8 +96,7 @@ TEST_F(KeyActionsRun, G1StartsTheProgramEnteredWhenTheKeyboardReportsIt)
 
 TEST_F(KeyActionsRun, G2TypesTheTextEnteredIntoTheFocusedWindow)
 {
-    ASSERT_NO_FATAL_FAILURE(
-        Enter(OpenItem("Macro Button2", kAssignStringItem, SkinPart::kSendString), kTypedText));
+    ASSERT_NO_FATAL_FAILURE(Enter(OpenItem("Macro Button2", kAssignStringItem, SkinPart::kSendString), kTypedText));
     ASSERT_NO_FATAL_FAILURE(Apply());
 
     QProcess field;

@@ -84,7 +84,7 @@ TEST_F(LightSyncRun, TheSavedChoiceIsTheFileAndGoesToTheDevices)
     ClickClosing(dialog, "Ok");
 
     const QString sent = kLogPrefix + QStringLiteral("send record ") + Hex(expected.Bytes())
-                       + QStringLiteral(" apply 1 save 0 group -1");
+        + QStringLiteral(" apply 1 save 0 group -1");
     ASSERT_TRUE(LogShows(sent)) << Log().mid(logMark).join(u'\n').toStdString();
     ASSERT_TRUE(LogShows(kLogPrefix + QStringLiteral("J460 tick report not written")));
     const QStringList afterOk = Log().mid(Log().indexOf(sent, logMark));

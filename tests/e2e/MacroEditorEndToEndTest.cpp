@@ -70,8 +70,8 @@ std::vector<RegionWrite> KeyBlockWrites(const QStringList& trace)
 KeyBlock KeyBlockOf(const QByteArray& bytes)
 {
     KeyBlock block;
-    EXPECT_TRUE(block.Assign({reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                              static_cast<std::size_t>(bytes.size())}));
+    EXPECT_TRUE(block.Assign(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())}));
     return block;
 }
 
@@ -79,7 +79,7 @@ KeyBlock KeyBlockOf(const QByteArray& bytes)
 QString EventName(EventWord event)
 {
     return event.Kind() == EventWord::Type::Delay ? QStringLiteral("pause")
-                                                   : QStringLiteral("%1").arg(event.Value(), 4, 16, QChar(u'0'));
+                                                  : QStringLiteral("%1").arg(event.Value(), 4, 16, QChar(u'0'));
 }
 
 QStringList EventNames(const ActionBlock& block)

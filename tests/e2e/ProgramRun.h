@@ -35,7 +35,8 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(J460_PROGRAM), Program()));
         ASSERT_TRUE(QFile::link(QStringLiteral(J460_BUILD_FOLDER "skins"), Path("program/skins")));
         for (const char* file : {"Icon.ico", "IconUnplug.ico", "firmware-handshake.txt"})
-            QFile::copy(QStringLiteral(J460_BUILD_FOLDER) + QLatin1String(file), Path("program/") + QLatin1String(file));
+            QFile::copy(QStringLiteral(J460_BUILD_FOLDER) + QLatin1String(file),
+                        Path("program/") + QLatin1String(file));
 
         environment_ = QProcessEnvironment::systemEnvironment();
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
@@ -43,8 +44,8 @@ protected:
         environment_.insert(QStringLiteral("J460_SIMULATE"), Path("sim.socket"));
         environment_.insert(QStringLiteral("J460_HID_TRACE"), Path("trace.log"));
 
-        tray_.start(QStringLiteral("trayer"), {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width",
-                                               "64", "--height", "24"});
+        tray_.start(QStringLiteral("trayer"),
+                    {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width", "64", "--height", "24"});
         simulator_.start(QStringLiteral(J460_SIM),
                          QStringList{"--socket", Path("sim.socket"), "--state", Path("memory.bin")}
                              + SimulatorArguments());
@@ -86,8 +87,8 @@ protected:
 
     void ClickAt(int x, int y, int button = 1)
     {
-        Xdotool({"mousemove", "--window", VisibleWindow().section(u'\n', 0, 0), QString::number(x),
-                        QString::number(y), "click", QString::number(button)});
+        Xdotool({"mousemove", "--window", VisibleWindow().section(u'\n', 0, 0), QString::number(x), QString::number(y),
+                 "click", QString::number(button)});
     }
     void Keys(const QStringList& keys) { Xdotool(QStringList{"key"} + keys); }
     void Keyboard(const char* command)
@@ -123,10 +124,7 @@ protected:
                                               : QStringList();
     }
     qsizetype TraceCount(const QString& text) const { return Trace().filter(text).size(); }
-    bool TraceSince(qsizetype mark, const QString& text) const
-    {
-        return !Trace().mid(mark).filter(text).isEmpty();
-    }
+    bool TraceSince(qsizetype mark, const QString& text) const { return !Trace().mid(mark).filter(text).isEmpty(); }
 
     // The lines the program has logged so far.
     const QStringList& Log()

@@ -73,9 +73,9 @@ constexpr int kCloseWaitMs = 5000;
 constexpr int kSettleWaitMs = 2000;
 
 const char* const kSkinFiles[] = {
-    "skin_main.ini",          "J460/skin_performance.ini", "J460/skin_backlight.ini", "J460/skin_assignment.ini",
-    "J460/skin_keyboard.ini", "skin_macro_manager.ini",    "skin_update_hint.ini",    "skin_update_exe.ini",
-    "skin_message.ini",       "skin_message_hint.ini",     "skin_lanuch_program.ini", "skin_send_string.ini",
+    "skin_main.ini",          "J460/skin_performance.ini", "J460/skin_backlight.ini",  "J460/skin_assignment.ini",
+    "J460/skin_keyboard.ini", "skin_macro_manager.ini",    "skin_update_hint.ini",     "skin_update_exe.ini",
+    "skin_message.ini",       "skin_message_hint.ini",     "skin_lanuch_program.ini",  "skin_send_string.ini",
     "skin_shortcut.ini",      "skin_synchronize.ini",      "skin_profile_manager.ini",
 };
 
@@ -130,7 +130,7 @@ QString Describe(const Step& step)
 QString DescribeWindow(const Step& step)
 {
     return (step.opens.kind == Opens::kWindow ? QStringLiteral("the window of ") : QStringLiteral("the menu of "))
-         + Describe(step);
+        + Describe(step);
 }
 
 // What is wrong with a window in the shot, or nothing.
@@ -208,13 +208,12 @@ std::optional<SkinMap> SkinMap::Load(const QString& skinFolder)
         return std::nullopt;
     for (SkinPart part : {SkinPart::kPerformance, SkinPart::kBacklight, SkinPart::kAssignment})
         map.Controls(part) = ControlsOf(path(part), page.topLeft());
-    map.Controls(SkinPart::kKeyboardPicture)
-        = ControlsOf(path(SkinPart::kKeyboardPicture), page.topLeft() + keyboard.topLeft());
+    map.Controls(SkinPart::kKeyboardPicture) = ControlsOf(path(SkinPart::kKeyboardPicture),
+                                                          page.topLeft() + keyboard.topLeft());
     // Windows of their own.
     for (SkinPart part : {SkinPart::kMacroManager, SkinPart::kUpdateList, SkinPart::kUpdateProgress,
-                          SkinPart::kQuestionBox, SkinPart::kNoticeBox, SkinPart::kLaunchProgram,
-                          SkinPart::kSendString, SkinPart::kShortcut, SkinPart::kSynchronize,
-                          SkinPart::kProfileManager}) {
+                          SkinPart::kQuestionBox, SkinPart::kNoticeBox, SkinPart::kLaunchProgram, SkinPart::kSendString,
+                          SkinPart::kShortcut, SkinPart::kSynchronize, SkinPart::kProfileManager}) {
         map.Controls(part) = ControlsOf(path(part), {});
         map.windowSizes_[static_cast<std::size_t>(part)] = PictureSize(path(part));
     }
@@ -356,8 +355,8 @@ bool ScreenTour::Perform(const Step& step)
         return true;
     }
     const std::optional<QPoint> at = step.action == Step::kClick
-                                       ? skins_.Centre(step.part, QString::fromLatin1(step.target))
-                                       : TrayIconCentre();
+        ? skins_.Centre(step.part, QString::fromLatin1(step.target))
+        : TrayIconCentre();
     if (!at)
         return false;
     QStringList move{"mousemove"};

@@ -27,14 +27,14 @@ enum class SkinPart {
     kAssignment,
     kKeyboardPicture,
     kMacroManager,
-    kUpdateList,     // the update window's pages
+    kUpdateList, // the update window's pages
     kUpdateProgress,
-    kQuestionBox,    // the message box with OK and Cancel
-    kNoticeBox,      // the message box with OK
-    kLaunchProgram,  // the entries of a macro key's program, text and key combination
+    kQuestionBox,   // the message box with OK and Cancel
+    kNoticeBox,     // the message box with OK
+    kLaunchProgram, // the entries of a macro key's program, text and key combination
     kSendString,
     kShortcut,
-    kSynchronize,    // the light-sync dialog
+    kSynchronize, // the light-sync dialog
     kProfileManager,
     kCount
 };

@@ -54,9 +54,9 @@ protected:
     }
     QDBusMessage Call(const char* method)
     {
-        return QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
-            QLatin1String(kServiceName), QLatin1String(kServicePath), QLatin1String(kServiceInterface),
-            QLatin1String(method)));
+        return QDBusConnection::sessionBus().call(
+            QDBusMessage::createMethodCall(QLatin1String(kServiceName), QLatin1String(kServicePath),
+                                           QLatin1String(kServiceInterface), QLatin1String(method)));
     }
     QVariant Property(const char* name)
     {

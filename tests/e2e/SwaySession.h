@@ -135,9 +135,9 @@ private:
         }
         if (!getpwnam(kUser)) {
             QProcess useradd;
-            useradd.start(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
-                                                      QStringLiteral("--shell"), QStringLiteral("/usr/sbin/nologin"),
-                                                      QLatin1String(kUser)});
+            useradd.start(QStringLiteral("useradd"),
+                          {QStringLiteral("--system"), QStringLiteral("--no-create-home"), QStringLiteral("--shell"),
+                           QStringLiteral("/usr/sbin/nologin"), QLatin1String(kUser)});
             useradd.waitForFinished(10000);
         }
         const passwd* entry = getpwnam(kUser);

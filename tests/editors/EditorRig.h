@@ -108,7 +108,8 @@ public:
 
     static QString DefaultSkin(int mode)
     {
-        return QLatin1String(mode == AssignmentEditor::kSelectMacro ? "skin_select_macro.ini" : "skin_macro_manager.ini");
+        return QLatin1String(mode == AssignmentEditor::kSelectMacro ? "skin_select_macro.ini"
+                                                                    : "skin_macro_manager.ini");
     }
 
     FakeEditorHost host;

@@ -82,7 +82,8 @@ TEST_F(FormEditTest, TheEntryDialogShowsItsTextsAndTheTextInItsFieldWhileCountin
         ok = Caption(window, "Ok");
         cancel = Caption(window, "Cancel");
         nameShown = window.NameEdit()->isVisible();
-        textFocused = window.PathEdit()->hasFocus() && window.PathEdit()->selectedText() == QStringLiteral("/usr/bin/game");
+        textFocused = window.PathEdit()->hasFocus()
+            && window.PathEdit()->selectedText() == QStringLiteral("/usr/bin/game");
     });
     EXPECT_EQ(title, QStringLiteral("Launch Program"));
     EXPECT_EQ(hint, QStringLiteral("Enter or select program"));
@@ -171,8 +172,9 @@ TEST_F(FormEditTest, EscapeAndARightClickBesideTheFieldUndoTypingSinceTheLastEnt
         QTest::keyClick(field, Qt::Key_Escape); // nothing left to undo
         seen << (window.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
     });
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("start"), QStringLiteral("start now"), QStringLiteral("open"),
-                                 QStringLiteral("closed")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("start"), QStringLiteral("start now"), QStringLiteral("open"),
+                           QStringLiteral("closed")}));
 }
 
 TEST_F(FormEditTest, BrowserOffersProgramsAndLaunchersFromTheCurrentFileAndTakesTheChoice)
@@ -212,7 +214,11 @@ ProfileTable ThreeNamedProfiles()
 class ProfileManagerTest : public FormEditTest
 {
 protected:
-    ProfileManagerTest() { host.callerTable = &table; host.profiles = table; }
+    ProfileManagerTest()
+    {
+        host.callerTable = &table;
+        host.profiles = table;
+    }
 
     int EditProfiles(const std::function<void(TFormEdit&)>& steps, const QRect& placement = {})
     {
@@ -252,20 +258,21 @@ TEST_F(ProfileManagerTest, ItShowsTheProfilesWithTheCurrentOneDownWhileSwitching
     QPoint topLeft;
     EditProfiles(
         [&](TFormEdit& window) {
-            for (const char* control : {"Caption Title", "Profile1", "Profile2", "Profile3", "Profile4_1", "Ok",
-                                        "Profile Apply", "Cancel"})
+            for (const char* control :
+                 {"Caption Title", "Profile1", "Profile2", "Profile3", "Profile4_1", "Ok", "Profile Apply", "Cancel"})
                 captions << Caption(window, control);
             name = window.NameEdit()->text();
             path = window.PathEdit()->text();
             currentDown = window.Skin()->IsChecked(QStringLiteral("Profile2"))
-                       && !window.Skin()->IsChecked(QStringLiteral("Profile1"));
+                && !window.Skin()->IsChecked(QStringLiteral("Profile1"));
             nameFocused = window.NameEdit()->hasFocus() && window.NameEdit()->selectedText() == name;
             topLeft = window.geometry().topLeft();
         },
         QRect(10, 20, 900, 600));
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("GAME PROFILE MANAGEMENT"), QStringLiteral("Desktop"),
-                                     QStringLiteral("Shooter"), QStringLiteral("Racing"), QStringLiteral("PROFILE4"),
-                                     QStringLiteral("OK"), QStringLiteral("APPLY"), QStringLiteral("CANCEL")}));
+    EXPECT_EQ(captions,
+              (QStringList{QStringLiteral("GAME PROFILE MANAGEMENT"), QStringLiteral("Desktop"),
+                           QStringLiteral("Shooter"), QStringLiteral("Racing"), QStringLiteral("PROFILE4"),
+                           QStringLiteral("OK"), QStringLiteral("APPLY"), QStringLiteral("CANCEL")}));
     EXPECT_EQ(name, QStringLiteral("Shooter"));
     EXPECT_EQ(path, QStringLiteral("/games/shooter"));
     EXPECT_TRUE(currentDown);
@@ -297,7 +304,8 @@ TEST_F(ProfileManagerTest, EnterStoresAFieldAndEscapeOrARightClickOutsideBringsT
         Click(window, QStringLiteral("Ok"));
     });
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("Shooter"), QStringLiteral("Flying"), QStringLiteral("/games/shooter")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("Shooter"), QStringLiteral("Flying"), QStringLiteral("/games/shooter")}));
     EXPECT_EQ(table.Name(1), QStringLiteral("Flight"));
     EXPECT_EQ(table.ProgramPath(1), QStringLiteral("/games/flight"));
 }
@@ -369,9 +377,9 @@ TEST_F(ProfileManagerTest, ImportReloadsTheTableKeepsTheShownProfileAndAppliesIt
         path = window.PathEdit()->text();
         Click(window, QStringLiteral("Export"));
     });
-    EXPECT_EQ(host.requests, (QStringList{QStringLiteral("suspend"), QStringLiteral("import 2"),
-                                          QStringLiteral("manage -1"), QStringLiteral("manage 1"),
-                                          QStringLiteral("export 2"), QStringLiteral("resume")}));
+    EXPECT_EQ(host.requests,
+              (QStringList{QStringLiteral("suspend"), QStringLiteral("import 2"), QStringLiteral("manage -1"),
+                           QStringLiteral("manage 1"), QStringLiteral("export 2"), QStringLiteral("resume")}));
     EXPECT_EQ(name, QStringLiteral("Imported"));
     EXPECT_EQ(path, QStringLiteral("/games/imported"));
     EXPECT_EQ(host.profiles.CurrentProfile(), 2);
@@ -406,7 +414,8 @@ TEST_F(ProfileManagerTest, OnWaylandTheManagerSaysWhichProgramsSwitchProfiles)
         qputenv("WAYLAND_DISPLAY", wayland);
     ASSERT_EQ(notes.size(), 2);
     EXPECT_TRUE(notes[0].isEmpty());
-    EXPECT_TRUE(notes[1].contains(QStringLiteral("native Wayland windows cannot be watched"))) << notes[1].toStdString();
+    EXPECT_TRUE(notes[1].contains(QStringLiteral("native Wayland windows cannot be watched")))
+        << notes[1].toStdString();
 }
 
 } // namespace

@@ -135,8 +135,7 @@ TEST_F(KeyModes, AKeyFireStrikesTheKeyTheGivenTimes)
 {
     AssignmentRecord record = RecordOf("KeyboardRepeat");
     const AssignmentRecord untouched = record;
-    EXPECT_EQ(Edit(AssignmentEditor::kFireKeyboard, record,
-                   [&](TFormSetup& form) { Click(form.MainSkin(), "Ok"); }),
+    EXPECT_EQ(Edit(AssignmentEditor::kFireKeyboard, record, [&](TFormSetup& form) { Click(form.MainSkin(), "Ok"); }),
               AssignmentEditor::kResultCancel);
     EXPECT_EQ(record, untouched);
 

@@ -32,10 +32,10 @@ const QString kSkin = QStringLiteral("skin_synchronize.ini");
 // One hand-off to the devices as "record apply save group", the record in hex or "none".
 QString Sent(const LightSyncRecord* record, int apply, int save, int group)
 {
-    const QString bytes = record ? QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(record->Bytes().data()),
-                                                                  LightSyncRecord::kSize)
-                                                           .toHex())
-                                 : QStringLiteral("none");
+    const QString bytes = record
+        ? QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(record->Bytes().data()), LightSyncRecord::kSize).toHex())
+        : QStringLiteral("none");
     return QStringLiteral("%1 %2 %3 %4").arg(bytes).arg(apply).arg(save).arg(group);
 }
 
@@ -347,10 +347,11 @@ TEST_F(LightSyncEditorTest, ARecordWithValuesOutOfRangeOpensAndIsSavedAsItCame)
     record.SetColour(0xFF123456);
     const LightSyncRecord before = record;
     QString effect = QStringLiteral("unset");
-    EXPECT_EQ(Edit(record, [&] {
-                  effect = Caption("Light Effect Select");
-                  Click("Ok");
-              }),
+    EXPECT_EQ(Edit(record,
+                   [&] {
+                       effect = Caption("Light Effect Select");
+                       Click("Ok");
+                   }),
               1);
     EXPECT_EQ(effect, QString()) << "no effect of the menu";
     EXPECT_EQ(record, before);

@@ -136,7 +136,8 @@ TEST_F(MacroEditor, AFullListRefusesDelaysAndStopsARecording)
         EXPECT_EQ(form.EventList()->count(), ActionBlock::kMaxEvents);
         form.EventList()->SelectOnly(10);
         for (QAction* action : form.EventMenu()->actions())
-            EXPECT_TRUE(action->text() == QLatin1String("Delete") || !action->isVisible()) << action->text().toStdString();
+            EXPECT_TRUE(action->text() == QLatin1String("Delete") || !action->isVisible())
+                << action->text().toStdString();
         EXPECT_FALSE(form.MainSkin()->FindButton(QStringLiteral("Insert_Delay"))->enabled);
     });
     EXPECT_EQ(Store().Macro(0).Block().EventCount(), ActionBlock::kMaxEvents);

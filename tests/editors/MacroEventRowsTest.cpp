@@ -39,8 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Words, RowOfWordTest,
                                            WordCase{0xC000 | 16383, EventRowKind::Delay, "16383 ms"},
                                            WordCase{0x2001, EventRowKind::MousePress, "Left"},
                                            WordCase{0x6010, EventRowKind::MouseRelease, "Forward"},
-                                           WordCase{0x2003, std::nullopt, ""},  // two buttons at once
-                                           WordCase{0x8004, std::nullopt, ""},  // no event type
+                                           WordCase{0x2003, std::nullopt, ""},   // two buttons at once
+                                           WordCase{0x8004, std::nullopt, ""},   // no event type
                                            WordCase{0x00FF, std::nullopt, ""})); // a key without a name
 
 TEST(RowsOfBlock, SkipWhatHasNoRowAndTellWhetherDelaysAreThere)
@@ -58,11 +58,10 @@ TEST(TopRowShowing, ScrollsOnlyAsFarAsTheRowsNeed)
         int first, last, top, visible, count, expected;
     };
     const Case cases[] = {
-        {5, 6, 0, 10, 20, 0},    // already in view
-        {2, 3, 4, 10, 20, 2},    // above the top: starts at the top
-        {12, 14, 0, 10, 20, 5},  // below: scrolled by the overlap
-        {19, 19, 15, 10, 20, 15},
-        {0, 0, 0, 10, 0, 0},     // an empty list
+        {5, 6, 0, 10, 20, 0},                          // already in view
+        {2, 3, 4, 10, 20, 2},                          // above the top: starts at the top
+        {12, 14, 0, 10, 20, 5},                        // below: scrolled by the overlap
+        {19, 19, 15, 10, 20, 15}, {0, 0, 0, 10, 0, 0}, // an empty list
     };
     for (const Case& c : cases)
         EXPECT_EQ(TopRowShowing(c.first, c.last, c.top, c.visible, c.count), c.expected) << c.first << ".." << c.last;

@@ -70,8 +70,8 @@ TEST_F(Download, TheTestImageGoesOverInBlocksOf128AndTheKeyboardComesBackWithIts
 {
     MakeDownload().DownloadFirmware();
 
-    EXPECT_EQ(rig.window.states, (std::vector<int>{kDeviceInitial, kDataWritten, kDataVerification, kDeviceReboot,
-                                                   kUpdateSuccessful}));
+    EXPECT_EQ(rig.window.states,
+              (std::vector<int>{kDeviceInitial, kDataWritten, kDataVerification, kDeviceReboot, kUpdateSuccessful}));
     const auto erases = rig.BlocksSent(kErase);
     ASSERT_EQ(erases.size(), 1u);
     EXPECT_EQ(static_cast<std::uint8_t>(erases[0][6]), 172);
@@ -100,7 +100,7 @@ TEST_F(Download, TheNineHandshakeValuesGoFirstInTheirOrder)
     ASSERT_EQ(reports.size(), handshake.size());
     for (std::size_t i = 0; i < reports.size(); ++i) {
         const QByteArray expected = QByteArray(1, 0x06)
-                                  + QByteArray(reinterpret_cast<const char*>(handshake[i].data()), 7);
+            + QByteArray(reinterpret_cast<const char*>(handshake[i].data()), 7);
         EXPECT_EQ(reports[i].bytes, expected) << i;
     }
 }
@@ -186,13 +186,11 @@ const FaultCase kFaultCases[] = {
      {.differingReadBackAt = 40},
      {kDeviceInitial, kDataWritten, kDataVerification, kDataValidationFailed, kDataWritten, kDataVerification,
       kDeviceReboot, kUpdateSuccessful}},
-    {"unplugged in the middle of the write",
-     {.unplugAtWrite = 50},
-     {kDeviceInitial, kDataWritten, kDataWriteFailed}},
+    {"unplugged in the middle of the write", {.unplugAtWrite = 50}, {kDeviceInitial, kDataWritten, kDataWriteFailed}},
     {"answers never ready",
      {.busyPolls = 1000},
-     {kDeviceInitial, kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed, kDeviceInitial,
-      kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed}},
+     {kDeviceInitial, kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed,
+      kDeviceInitial, kDeviceInitialFailed, kDeviceInitial, kDeviceInitialFailed}},
 };
 
 TEST(DownloadFaults, FaultsOfTheKeyboardEndInTheirStateTexts)
@@ -237,8 +235,8 @@ TEST_F(Download, AKeyboardThatNeverComesBackShowsTheRestartFailure)
 {
     keyboard().Download().SetFaults({.rebootNeverReturns = true});
     MakeDownload().DownloadFirmware();
-    EXPECT_EQ(rig.window.states, (std::vector<int>{kDeviceInitial, kDataWritten, kDataVerification, kDeviceReboot,
-                                                   kDeviceRestartFailed}));
+    EXPECT_EQ(rig.window.states,
+              (std::vector<int>{kDeviceInitial, kDataWritten, kDataVerification, kDeviceReboot, kDeviceRestartFailed}));
 }
 
 TEST_F(Download, TheProgramEndingStopsTheRounds)
@@ -283,7 +281,8 @@ public:
     {
         const QByteArray descriptor = sim::VendorInterfaceDescriptor();
         platform::CollectionCaps caps = platform::ParseReportDescriptor(
-            {reinterpret_cast<const std::uint8_t*>(descriptor.constData()), static_cast<std::size_t>(descriptor.size())})
+                                            {reinterpret_cast<const std::uint8_t*>(descriptor.constData()),
+                                             static_cast<std::size_t>(descriptor.size())})
                                             .front();
         caps.reportByteLength[static_cast<int>(platform::ReportType::Feature)] = 134;
         AddDevice(std::make_unique<ShortFeatureDevice>(caps, transfers_));

@@ -60,9 +60,11 @@ TEST_F(FirmwareImageTest, AStandardToolsHexFileLoads)
     const QString binary = dir.filePath(QStringLiteral("app.bin"));
     ASSERT_TRUE(WriteWholeFile(binary, QByteArray(reinterpret_cast<const char*>(data.data()) + 0x8000, 0x5600)));
     const QString hex = dir.filePath(QString::fromLatin1(kTestFirmwareName));
-    ASSERT_EQ(QProcess::execute(objcopy, {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"),
-                                          QStringLiteral("ihex"), QStringLiteral("--change-addresses"),
-                                          QStringLiteral("0x8000"), binary, hex}), 0);
+    ASSERT_EQ(
+        QProcess::execute(objcopy,
+                          {QStringLiteral("-I"), QStringLiteral("binary"), QStringLiteral("-O"), QStringLiteral("ihex"),
+                           QStringLiteral("--change-addresses"), QStringLiteral("0x8000"), binary, hex}),
+        0);
     ASSERT_TRUE(image.LoadFirmwareImage(hex, std::nullopt, {}));
     EXPECT_EQ(image.ImageSum(), 0xAD2A);
 }
@@ -102,14 +104,18 @@ TEST_F(FirmwareImageTest, TheExtensionMustBeAllSmallOrAllCapital)
 
 TEST_F(FirmwareImageTest, RecordsAreCheckedLineByLine)
 {
-    struct Case { QStringList lines; bool ok; };
+    struct Case
+    {
+        QStringList lines;
+        bool ok;
+    };
     const Case cases[] = {
         {{QStringLiteral(":0100000041BE"), QStringLiteral(":00000001FF")}, true},
-        {{QStringLiteral(":0100000041be")}, true},                                  // small digits
-        {{QStringLiteral(":0100000041B")}, false},                                  // odd digit count
-        {{QStringLiteral(":0100000041BF")}, false},                                 // bad checksum
-        {{QStringLiteral("0100000041BE")}, false},                                  // no colon
-        {{QStringLiteral(":01000000G1BE")}, false},                                 // not a digit
+        {{QStringLiteral(":0100000041be")}, true},  // small digits
+        {{QStringLiteral(":0100000041B")}, false},  // odd digit count
+        {{QStringLiteral(":0100000041BF")}, false}, // bad checksum
+        {{QStringLiteral("0100000041BE")}, false},  // no colon
+        {{QStringLiteral(":01000000G1BE")}, false}, // not a digit
         {{QStringLiteral("")}, false},
         {{QStringLiteral(":020000040001F9"), QStringLiteral(":0100000041BE")}, true}, // type 04 ignored
     };
@@ -156,7 +162,13 @@ TEST_F(FirmwareImageTest, HeaderChecksCatchEachFault)
 
 TEST(ParseFirmwareFileName, ReadsVersionAndChecksum)
 {
-    struct Case { const char* name; bool ok; int version; int checksum; };
+    struct Case
+    {
+        const char* name;
+        bool ok;
+        int version;
+        int checksum;
+    };
     const Case cases[] = {
         {"RZ-5316-PK2741D-220124-1.00-0303-AD2A.hex", true, 0x0303, 0xAD2A},
         {"RZ-5316-PK2741D-220124-1.00-0304-ad2a.HEX", true, 0x0304, 0xAD2A},

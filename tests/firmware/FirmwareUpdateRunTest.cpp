@@ -45,7 +45,7 @@ TEST_F(UpdateRun, TheUpdateWindowsRunFlashesTheBuiltinImageWithoutAQuestion)
     rig.window.onDownloadStarting = [&] {
         const FirmwareUpdateState& update = rig.keyboardRig.host.updateState;
         flagsSetDuringDownload = update.FirmwareTarget() == &rig.Device() && update.FirmwareUpdating()
-                              && update.UpdateBusy();
+            && update.UpdateBusy();
     };
     EXPECT_EQ(Run(false, true), FirmwareUpdateRun::kDownloaded);
     EXPECT_TRUE(rig.window.questions.isEmpty());
@@ -74,7 +74,10 @@ TEST_F(UpdateRun, AChosenFileIsCheckedAskedAboutAndFlashed)
     rig.window.chosenFile = WriteImageFile(QString::fromLatin1(kTestFirmwareName));
     EXPECT_EQ(Run(false, false), FirmwareUpdateRun::kDownloaded);
     // A raw string, so that the question marks stay question marks.
-    EXPECT_EQ(rig.window.filters, QStringList{QStringLiteral(R"(J460 F/W file|RZ-5316-PK2741D-??????-*.??-????-????.hex;RZ-5316-PK2741D-??????-*.??-????-????.HEX)")});
+    EXPECT_EQ(
+        rig.window.filters,
+        QStringList{QStringLiteral(
+            R"(J460 F/W file|RZ-5316-PK2741D-??????-*.??-????-????.hex;RZ-5316-PK2741D-??????-*.??-????-????.HEX)")});
     EXPECT_EQ(rig.window.questions.size(), 1);
     EXPECT_EQ(rig.window.imageName, *rig.window.chosenFile);
     EXPECT_EQ(rig.window.states.back(), kUpdateSuccessful);

@@ -33,7 +33,8 @@ TEST(HandshakeValues, OnlyNineValuesOf14DigitsAreTaken)
     };
     for (const auto& testCase : cases)
         EXPECT_EQ(ParseHandshakeValues(testCase.text).has_value(), testCase.ok) << testCase.text.toStdString();
-    EXPECT_EQ((*ParseHandshakeValues(value.repeated(9)))[8], (HandshakeValue{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD}));
+    EXPECT_EQ((*ParseHandshakeValues(value.repeated(9)))[8],
+              (HandshakeValue{0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD}));
 }
 
 } // namespace

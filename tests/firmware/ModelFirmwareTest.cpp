@@ -64,8 +64,8 @@ TEST_F(ModelFirmware, FileNamesGiveVersionAndChecksum)
     EXPECT_TRUE(keyboard().ParseFirmwareFileName(QString::fromLatin1(kTestFirmwareName), version, checksum));
     EXPECT_EQ(version, 0x0303);
     EXPECT_EQ(checksum, 0xAD2Au);
-    EXPECT_TRUE(keyboard().ParseFirmwareFileName(QStringLiteral("RZ-5316-PK2741D-220124-1.00-0303.hex"), version,
-                                                 checksum));
+    EXPECT_TRUE(
+        keyboard().ParseFirmwareFileName(QStringLiteral("RZ-5316-PK2741D-220124-1.00-0303.hex"), version, checksum));
     EXPECT_EQ(checksum, 0xFFFFFFFFu); // no checksum read: it matches no image
     EXPECT_EQ(keyboard().FirmwareFileMask(), QStringLiteral(R"(RZ-5316-PK2741D-??????-*.??-????-????)"));
 }

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     ReadControlLines(ini);
     ini.WriteInteger(QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), 3);
-    if (IniFile::FromBytes(ini.Bytes()).ReadInteger(QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), -1) != 3)
+    if (IniFile::FromBytes(ini.Bytes()).ReadInteger(QStringLiteral("Setting"), QStringLiteral("ActiveProfile"), -1)
+        != 3)
         std::abort(); // the key written must read back
     return 0;
 }

@@ -66,12 +66,14 @@ void AddHex(Seeds& seeds)
     // The header and the first records: enough for the image checks to start.
     QStringList lines = ToIntelHexLines(firmware, 0x8000, 0x80FF);
     seeds.Add(QStringLiteral("hex"), QString::fromLatin1(kTestFirmwareName), (lines.join(u'\n') + u'\n').toLatin1());
-    seeds.Add(QStringLiteral("hex"), QStringLiteral("crlf.hex"), (lines.mid(0, 4).join(QStringLiteral("\r\n"))).toLatin1());
+    seeds.Add(QStringLiteral("hex"), QStringLiteral("crlf.hex"),
+              (lines.mid(0, 4).join(QStringLiteral("\r\n"))).toLatin1());
 }
 
 void AddIni(Seeds& seeds, const QString& skins)
 {
-    seeds.Add(QStringLiteral("ini"), QStringLiteral("config_J460.ini"), "[Setting]\r\nActiveProfile=1\r\nActivePage=2\r\n");
+    seeds.Add(QStringLiteral("ini"), QStringLiteral("config_J460.ini"),
+              "[Setting]\r\nActiveProfile=1\r\nActivePage=2\r\n");
     seeds.Add(QStringLiteral("ini"), QStringLiteral("control_lines.ini"),
               "[SCREEN]\nNormal=n.bmp\nOffsetX=5\n[BUTTONPOS]\na=Btn,ONCE,10,20,30,40\nb=Slant, 1,2,30,20,6,-3\n"
               "c=Text, 0,0,60,40,20,5,30,10\n");
@@ -88,12 +90,16 @@ void AddIni(Seeds& seeds, const QString& skins)
 void AddPictures(Seeds& seeds)
 {
     const QImage image = Sample();
-    seeds.Add(QStringLiteral("bmp"), QStringLiteral("24.bmp"), Picture(image.convertToFormat(QImage::Format_RGB888), "BMP"));
-    seeds.Add(QStringLiteral("bmp"), QStringLiteral("32.bmp"), Picture(image.convertToFormat(QImage::Format_ARGB32), "BMP"));
-    seeds.Add(QStringLiteral("bmp"), QStringLiteral("8.bmp"), Picture(image.convertToFormat(QImage::Format_Indexed8), "BMP"));
+    seeds.Add(QStringLiteral("bmp"), QStringLiteral("24.bmp"),
+              Picture(image.convertToFormat(QImage::Format_RGB888), "BMP"));
+    seeds.Add(QStringLiteral("bmp"), QStringLiteral("32.bmp"),
+              Picture(image.convertToFormat(QImage::Format_ARGB32), "BMP"));
+    seeds.Add(QStringLiteral("bmp"), QStringLiteral("8.bmp"),
+              Picture(image.convertToFormat(QImage::Format_Indexed8), "BMP"));
     seeds.Add(QStringLiteral("jpeg"), QStringLiteral("baseline.jpg"), Picture(image, "JPEG"));
     seeds.Add(QStringLiteral("jpeg"), QStringLiteral("progressive.jpg"), Picture(image, "JPEG", true));
-    seeds.Add(QStringLiteral("jpeg"), QStringLiteral("grey.jpg"), Picture(image.convertToFormat(QImage::Format_Grayscale8), "JPEG"));
+    seeds.Add(QStringLiteral("jpeg"), QStringLiteral("grey.jpg"),
+              Picture(image.convertToFormat(QImage::Format_Grayscale8), "JPEG"));
 }
 
 template <typename Image>

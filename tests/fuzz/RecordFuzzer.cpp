@@ -74,8 +74,8 @@ void LoadMacroStore(const QByteArray& bytes)
 
 void ImportMacroFile(const QByteArray& bytes)
 {
-    std::optional<AssignmentRecord> record =
-        MacroFromFileBytes(Sealed(bytes, AssignmentRecord::kSize + 2, kMacroFileChecksumStart));
+    std::optional<AssignmentRecord> record = MacroFromFileBytes(
+        Sealed(bytes, AssignmentRecord::kSize + 2, kMacroFileChecksumStart));
     if (!record)
         std::abort();
     Describe(*record);
@@ -91,15 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::EnsureApplication();
     const QByteArray bytes = fuzz::AsByteArray(data + 1, size - 1);
     switch (data[0] % 3) {
-    case 0:
-        ImportProfile(bytes);
-        break;
-    case 1:
-        LoadMacroStore(bytes);
-        break;
-    default:
-        ImportMacroFile(bytes);
-        break;
+    case 0: ImportProfile(bytes); break;
+    case 1: LoadMacroStore(bytes); break;
+    default: ImportMacroFile(bytes); break;
     }
     return 0;
 }

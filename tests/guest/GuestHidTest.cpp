@@ -98,9 +98,14 @@ struct StepTrace
 // bytes follow the lighting's clock and are left out.
 QString ReducedTransfer(const QRegularExpressionMatch& match)
 {
-    const bool colours = match.captured(2) == QStringLiteral("get-feature") && match.captured(3) == QStringLiteral("13");
-    return QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4),
-                       colours ? QStringLiteral("*") : match.captured(5), match.captured(6)}
+    const bool colours = match.captured(2) == QStringLiteral("get-feature")
+        && match.captured(3) == QStringLiteral("13");
+    return QStringList{match.captured(1),
+                       match.captured(2),
+                       match.captured(3),
+                       match.captured(4),
+                       colours ? QStringLiteral("*") : match.captured(5),
+                       match.captured(6)}
         .join(u' ');
 }
 
@@ -250,8 +255,8 @@ private:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         QProcess scenario;
         scenario.setProcessEnvironment(environment);
-        const QStringList arguments =
-            QStringList{QStringLiteral(J460_GUEST_DIR "/scenario.sh")} + InputFiles() + QStringList{Path("host/run")};
+        const QStringList arguments = QStringList{QStringLiteral(J460_GUEST_DIR "/scenario.sh")} + InputFiles()
+            + QStringList{Path("host/run")};
         return RunProgram(scenario, QStringLiteral("sh"), arguments, kHostGuardMs);
     }
 
@@ -260,13 +265,13 @@ private:
     static QString RunInGuest()
     {
         QProcess qemu;
-        const QString failure = RunProgram(
-            qemu, QStringLiteral("qemu-system-x86_64"),
-            {"-nodefaults", "-no-user-config", "-display", "none", "-accel", "tcg", "-m", "1024", "-no-reboot",
-             "-kernel", Path("guest/vmlinuz"), "-initrd", Path("guest/initramfs.cpio"), "-append",
-             "console=ttyS0 panic=-1 loglevel=4", "-serial", "file:" + Path("console.log"), "-serial",
-             "file:" + Path("results.txt")},
-            kGuestGuardMs);
+        const QString failure = RunProgram(qemu, QStringLiteral("qemu-system-x86_64"),
+                                           {"-nodefaults", "-no-user-config", "-display", "none", "-accel", "tcg", "-m",
+                                            "1024", "-no-reboot", "-kernel", Path("guest/vmlinuz"), "-initrd",
+                                            Path("guest/initramfs.cpio"), "-append",
+                                            "console=ttyS0 panic=-1 loglevel=4", "-serial",
+                                            "file:" + Path("console.log"), "-serial", "file:" + Path("results.txt")},
+                                           kGuestGuardMs);
         if (!failure.isEmpty())
             return failure;
         const QString results = ReadText(Path("results.txt"));
@@ -286,7 +291,11 @@ private:
 
 TEST_F(GuestHid, TheEmulatorSaysWhyItCannotOpenUhid)
 {
-    const struct { const char* file; const char* reason; } cases[] = {
+    const struct
+    {
+        const char* file;
+        const char* reason;
+    } cases[] = {
         {"guest/no-module.out", "j460-sim: cannot open /dev/uhid: the uhid module is not loaded"},
         {"guest/no-permission.out", "j460-sim: cannot open /dev/uhid: permission denied"},
     };
@@ -317,7 +326,8 @@ TEST_F(GuestHid, HidapiFindsTheKeyboardAndChecksOutOnlyItsVendorInterface)
     EXPECT_TRUE(keyboards[0]["supported"].toBool());
 
     const QString trace = guest.Read("trace.log");
-    EXPECT_TRUE(trace.contains(QStringLiteral(" = check-out 062A:8555 0303 FF19:FF19 /sys/devices/virtual/misc/uhid/")));
+    EXPECT_TRUE(
+        trace.contains(QStringLiteral(" = check-out 062A:8555 0303 FF19:FF19 /sys/devices/virtual/misc/uhid/")));
     EXPECT_FALSE(trace.contains(QStringLiteral(" = check-out 062A:8555 0303 0001:0006")));
 }
 
@@ -325,8 +335,8 @@ TEST_F(GuestHid, EveryStepEndsAsOverTheSocket)
 {
     const ScenarioRun guest = Guest();
     const ScenarioRun host = Host();
-    for (const char* step : {"found", "list", "info", "effect", "commit", "flash", "info-after-flash", "import",
-                             "info-after-unplug"}) {
+    for (const char* step :
+         {"found", "list", "info", "effect", "commit", "flash", "info-after-flash", "import", "info-after-unplug"}) {
         EXPECT_EQ(guest.Status(step), 0) << step << ": " << guest.Read(QLatin1String(step) + ".err").toStdString();
         EXPECT_EQ(host.Status(step), 0) << step << ": " << host.Read(QLatin1String(step) + ".err").toStdString();
     }

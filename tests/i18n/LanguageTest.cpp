@@ -34,7 +34,13 @@ TEST(TextById, GivesEntriesOrMarksOutOfRange)
 
 TEST(ChooseLanguageList, FollowsTheSystemUnlessConfigured)
 {
-    struct Case { QLocale::Language language; QLocale::Territory territory; int configured; LanguageId list; };
+    struct Case
+    {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        int configured;
+        LanguageId list;
+    };
     const Case cases[] = {
         {QLocale::Chinese, QLocale::HongKong, -1, LanguageId::TraditionalChinese},
         {QLocale::Chinese, QLocale::Singapore, -1, LanguageId::TraditionalChinese},
@@ -49,8 +55,8 @@ TEST(ChooseLanguageList, FollowsTheSystemUnlessConfigured)
     for (const Case& c : cases) {
         Languages languages = AllEnabled(c.configured);
         languages.ChooseLanguageList(QLocale(c.language, c.territory));
-        EXPECT_EQ(languages.CurrentList(), c.list) << QLocale(c.language, c.territory).name().toStdString()
-                                                   << " configured " << c.configured;
+        EXPECT_EQ(languages.CurrentList(), c.list)
+            << QLocale(c.language, c.territory).name().toStdString() << " configured " << c.configured;
     }
 }
 
@@ -96,10 +102,14 @@ TEST(LanguageSetting, ReadsMinusOneForAnythingButANumber)
     const QString folder = dir.path() + u'/';
     EXPECT_EQ(LoadLanguageSetting(folder), -1) << "no file";
 
-    struct Case { const char* text; int expected; };
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
     const Case cases[] = {
         {"[Setting]\nLanguage=2\n", 2}, {"[Setting]\nLanguage=5\n", 5}, {"[Setting]\nLanguage=abc\n", -1},
-        {"[Setting]\nLanguage=\n", -1}, {"[Other]\nLanguage=1\n", -1}, {"[setting]\r\nlanguage = 1\r\n", 1},
+        {"[Setting]\nLanguage=\n", -1}, {"[Other]\nLanguage=1\n", -1},  {"[setting]\r\nlanguage = 1\r\n", 1},
     };
     for (const Case& c : cases) {
         QFile file(folder + QString::fromLatin1(kMainSettingsFile));
@@ -136,16 +146,21 @@ TEST(ChooseFontFace, FallsBackThroughTheFaces)
     simplified.ChooseLanguageList(QLocale(QLocale::English, QLocale::UnitedStates));
     const auto noFile = [](const QString&) { return false; };
 
-    struct Case { QStringList installed; const char* face; };
+    struct Case
+    {
+        QStringList installed;
+        const char* face;
+    };
     const Case cases[] = {
         {{QStringLiteral("微软雅黑体"), QStringLiteral("Arial")}, "微软雅黑体"},
         {{QStringLiteral("Microsoft YaHei"), QStringLiteral("Arial")}, "Microsoft YaHei"},
-        {{QStringLiteral("Arial")}, "Arial"},                          // the English system list's face
-        {{QStringLiteral("arial")}, "Arial Unicode MS"},               // names compare exactly
+        {{QStringLiteral("Arial")}, "Arial"},            // the English system list's face
+        {{QStringLiteral("arial")}, "Arial Unicode MS"}, // names compare exactly
         {{}, "Arial Unicode MS"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ChooseFontFace(simplified, c.installed, QStringLiteral("/f/"), noFile).face, QString::fromUtf8(c.face));
+        EXPECT_EQ(ChooseFontFace(simplified, c.installed, QStringLiteral("/f/"), noFile).face,
+                  QString::fromUtf8(c.face));
 }
 
 TEST(ChooseFontFace, NoListNamesAFontFile)
@@ -153,7 +168,8 @@ TEST(ChooseFontFace, NoListNamesAFontFile)
     Languages english = AllEnabled(0);
     english.ChooseLanguageList(QLocale(QLocale::English, QLocale::UnitedStates));
     bool asked = false;
-    const FontChoice choice = ChooseFontFace(english, {}, QStringLiteral("/f/"), [&](const QString&) { return asked = true; });
+    const FontChoice choice = ChooseFontFace(english, {}, QStringLiteral("/f/"),
+                                             [&](const QString&) { return asked = true; });
     EXPECT_FALSE(asked);
     EXPECT_TRUE(choice.installedFontFile.isEmpty());
 }

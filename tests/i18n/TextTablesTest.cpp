@@ -36,7 +36,11 @@ TEST(TextTables, EveryLanguageKeepsTheFormatsOfEachEntry)
 
 TEST(TextTables, TheLanguageRowsAreAsShipped)
 {
-    struct Row { const TextList* list; const char* texts[5]; };
+    struct Row
+    {
+        const TextList* list;
+        const char* texts[5];
+    };
     const Row rows[] = {
         {&kEnglishTexts, {"英文", "ENGLISH", "", "Arial", "Arial"}},
         {&kSimplifiedChineseTexts, {"簡體中文", "中文(简体)", "", "微软雅黑体", "Microsoft YaHei"}},

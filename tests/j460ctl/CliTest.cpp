@@ -119,9 +119,9 @@ TEST_F(CliTest, HelpNamesEveryCommand)
 {
     const Outcome outcome = Ctl({"--help"});
     EXPECT_EQ(outcome.status, kSuccess);
-    for (const char* command : {"list", "info", "status", "profile show", "profile select", "profile commit", "profile reset",
-                                "profile export", "profile import", "set", "macro list", "macro export",
-                                "macro import", "flash"})
+    for (const char* command :
+         {"list", "info", "status", "profile show", "profile select", "profile commit", "profile reset",
+          "profile export", "profile import", "set", "macro list", "macro export", "macro import", "flash"})
         EXPECT_TRUE(outcome.out.contains(QLatin1String(command))) << command;
 }
 
@@ -164,9 +164,17 @@ TEST_F(CliTest, MacrosAreExportedByNumberAsWellAsByName)
         ASSERT_TRUE(WriteMacroFile(Path("in.macro"), MacroNamed(name)));
         ASSERT_EQ(Ctl({"macro", "import", Path("in.macro")}).status, kSuccess);
     }
-    struct Case { const char* operand; QString exported; };
-    const Case cases[] = {{"1", lone}, {"2", QStringLiteral("3")}, {"3", QStringLiteral("3")}, {"Jump", QStringLiteral("Jump")},
-                          {"0", QString()}, {"4", QString()}};
+    struct Case
+    {
+        const char* operand;
+        QString exported;
+    };
+    const Case cases[] = {{"1", lone},
+                          {"2", QStringLiteral("3")},
+                          {"3", QStringLiteral("3")},
+                          {"Jump", QStringLiteral("Jump")},
+                          {"0", QString()},
+                          {"4", QString()}};
     for (const Case& c : cases) {
         QFile::remove(Path("out.macro"));
         const Outcome outcome = Ctl({"macro", "export", c.operand, Path("out.macro")});
@@ -197,8 +205,9 @@ TEST_F(CliTest, BadMacroFilesAndADamagedStoreAreReportedAndLeftAlone)
     const QString store = configSlash_ + QString::fromLatin1(kMacroStoreFile);
     WriteBytes(store, damaged);
     ASSERT_TRUE(WriteMacroFile(Path("jump.macro"), MacroNamed(QStringLiteral("Jump"))));
-    for (const QStringList& arguments : {QStringList{"macro", "list"}, QStringList{"macro", "import", Path("jump.macro")},
-                                         QStringList{"macro", "export", "Jump", Path("out.macro")}}) {
+    for (const QStringList& arguments :
+         {QStringList{"macro", "list"}, QStringList{"macro", "import", Path("jump.macro")},
+          QStringList{"macro", "export", "Jump", Path("out.macro")}}) {
         const Outcome outcome = Ctl(arguments);
         EXPECT_EQ(outcome.status, kFailure) << arguments.join(u' ').toStdString();
         EXPECT_TRUE(outcome.err.contains(QStringLiteral("damaged")));
@@ -227,10 +236,14 @@ TEST_F(CliTest, ProfileExportRefusesDamagedSourcesAndTheProgramsOwnFiles)
     WriteBytes(ProfileFilePath(configSlash_, 2), damaged);
     const QByteArray ownBefore = FileBytes(own);
 
-    struct Case { QStringList arguments; const char* message; };
+    struct Case
+    {
+        QStringList arguments;
+        const char* message;
+    };
     const Case cases[] = {
-        {{"profile", "export", "3", Path("out.J460")}, "damaged"},  // checksum wrong
-        {{"profile", "export", "4", Path("out.J460")}, "missing"},  // no file at all
+        {{"profile", "export", "3", Path("out.J460")}, "damaged"}, // checksum wrong
+        {{"profile", "export", "4", Path("out.J460")}, "missing"}, // no file at all
         {{"profile", "export", "3", own}, "own profile files"},
     };
     for (const Case& c : cases) {
@@ -244,9 +257,9 @@ TEST_F(CliTest, ProfileExportRefusesDamagedSourcesAndTheProgramsOwnFiles)
 
 TEST(StatusLine, SaysWhatTheKeyboardShowsOrWhyItCannot)
 {
-    const QVariantMap shown{{"Connected", true},      {"ActiveProfile", 2}, {"ProfileNames", QStringList{"A", "Game"}},
-                            {"KeyMode", 3},           {"Effect", "Drip"},   {"Brightness", 4},
-                            {"Speed", 1},             {"Colour", "Blue"}};
+    const QVariantMap shown{{"Connected", true}, {"ActiveProfile", 2}, {"ProfileNames", QStringList{"A", "Game"}},
+                            {"KeyMode", 3},      {"Effect", "Drip"},   {"Brightness", 4},
+                            {"Speed", 1},        {"Colour", "Blue"}};
     QVariantMap noSpeedNoName = shown;
     noSpeedNoName.insert("Speed", -1);
     noSpeedNoName.insert("Colour", QString());
@@ -269,11 +282,22 @@ TEST(StatusLine, SaysWhatTheKeyboardShowsOrWhyItCannot)
 TEST(SettingsNames, EffectsAndColoursAreFoundByNumberOrNameInEitherLanguage)
 {
     const TextSource chinese = [](int n) { return Languages::Entry(LanguageId::SimplifiedChinese, n); };
-    struct Case { const char* word; std::optional<int> effect; std::optional<int> colour; };
+    struct Case
+    {
+        const char* word;
+        std::optional<int> effect;
+        std::optional<int> colour;
+    };
     const Case cases[] = {
-        {"Drip", 2, std::nullopt},        {"meteor", 3, std::nullopt}, {"15", 15, std::nullopt},
-        {"16", std::nullopt, std::nullopt}, {"Red", 8, 0},           {"cyan", 12, 4},
-        {"multicolour", std::nullopt, 8}, {"8", 8, 8},               {"9", 9, std::nullopt},
+        {"Drip", 2, std::nullopt},
+        {"meteor", 3, std::nullopt},
+        {"15", 15, std::nullopt},
+        {"16", std::nullopt, std::nullopt},
+        {"Red", 8, 0},
+        {"cyan", 12, 4},
+        {"multicolour", std::nullopt, 8},
+        {"8", 8, 8},
+        {"9", 9, std::nullopt},
         {"", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -292,8 +316,8 @@ TEST(TerminalUpdateWindow, DrawsABarAndPutsEachStateOnItsOwnLine)
     QTextStream outStream(&out);
     QTextStream errStream(&err);
     Context context{outStream, errStream, QString()};
-    TerminalUpdateWindow window(context, [](int n) { return QStringLiteral("state %1").arg(n); },
-                                QStringLiteral("/images/a.hex"), true);
+    TerminalUpdateWindow window(
+        context, [](int n) { return QStringLiteral("state %1").arg(n); }, QStringLiteral("/images/a.hex"), true);
 
     EXPECT_EQ(window.ChooseFirmwareFile(QStringLiteral("Hex file|*.hex")), QStringLiteral("/images/a.hex"));
     window.ShowUpdateState(222);

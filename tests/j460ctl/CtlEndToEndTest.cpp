@@ -230,9 +230,15 @@ TEST_F(CtlRun, AProfileImportedAsTheActiveOneReachesTheKeyboardAtOnce)
 // Each unanswered command costs its time-out: these runs take seconds.
 TEST_F(CtlRun, ACommitExitsWithOneUnlessTheKeyboardHoldsItAndTheNextConnectionMakesIt)
 {
-    struct Case { const char* fault; const char* clear; int status; int keyboardBrightness; };
+    struct Case
+    {
+        const char* fault;
+        const char* clear;
+        int status;
+        int keyboardBrightness;
+    };
     const Case cases[] = {
-        {"fault drop 3", "fault drop 0", 0, 3},               // the commit itself gets through
+        {"fault drop 3", "fault drop 0", 0, 3},                // the commit itself gets through
         {"fault wrong-code 1000", "fault wrong-code 0", 1, 5}, // nothing gets through
     };
     for (const Case& c : cases) {
@@ -244,7 +250,8 @@ TEST_F(CtlRun, ACommitExitsWithOneUnlessTheKeyboardHoldsItAndTheNextConnectionMa
         EXPECT_EQ(KeyboardSetting(kBrightnessByte), c.keyboardBrightness) << c.fault;
         Keyboard(c.clear, " = 0");
         ASSERT_EQ(Ctl({"info"}).status, 0);
-        EXPECT_EQ(KeyboardSetting(kBrightnessByte), 3) << c.fault << ": the saved profile was written at the connection";
+        EXPECT_EQ(KeyboardSetting(kBrightnessByte), 3)
+            << c.fault << ": the saved profile was written at the connection";
     }
 }
 
@@ -256,8 +263,9 @@ TEST_F(CtlRun, AProfileImportedAsTheActiveOneWithoutAKeyboardReachesItAtItsNextC
     Keyboard("unplug", "unplugged");
     const Outcome imported = Ctl({"profile", "import", "1", Path("dim.J460")});
     EXPECT_EQ(imported.status, 1);
-    EXPECT_EQ(imported.err, QStringLiteral("j460ctl: profile 1 is imported, but no J460 keyboard answered; it goes to "
-                                           "the keyboard at its next connection\n"));
+    EXPECT_EQ(imported.err,
+              QStringLiteral("j460ctl: profile 1 is imported, but no J460 keyboard answered; it goes to "
+                             "the keyboard at its next connection\n"));
     Keyboard("plug", "plugged in");
     EXPECT_EQ(CtlJson({"info"})["settings"]["brightness"].toInt(), 2) << "not undone by the keyboard's old copy";
     EXPECT_EQ(KeyboardSetting(kBrightnessByte), 2);
@@ -363,10 +371,15 @@ TEST_F(CtlRun, FailuresExitWithOneAndOneClearMessage)
     damaged.write(QByteArray(ProfileRecord::kSize, '\x11')); // the right size, a wrong checksum
     damaged.close();
     // A HEX file named for the image, with a checksum in its name the image does not have.
-    const QString wrongSum = QString::fromLatin1(kTestFirmwareName).replace(QStringLiteral("AD2A"), QStringLiteral("AD2B"));
+    const QString wrongSum =
+        QString::fromLatin1(kTestFirmwareName).replace(QStringLiteral("AD2A"), QStringLiteral("AD2B"));
     ASSERT_TRUE(WriteLines(folder_.filePath(wrongSum), ToIntelHexLines(MakeTestFirmwareData(), 0x8000, 0xD5FF)));
 
-    struct Case { QStringList arguments; const char* message; };
+    struct Case
+    {
+        QStringList arguments;
+        const char* message;
+    };
     const Case cases[] = {
         {{"profile", "import", "2", Path("damaged.J460")}, "damaged.J460 is not a whole J460 Profile file"},
         {{"flash", folder_.filePath(wrongSum)}, "Firmware file error!"},
@@ -412,7 +425,8 @@ TEST_F(CtlRun, OneWriterPerKeyboardAndSettingsFolderWhateverTheRuntimeFolder)
     Outcome refused = Ctl(change);
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.startsWith(QStringLiteral("j460ctl: the settings folder ")));
-    EXPECT_TRUE(refused.err.endsWith(QStringLiteral(" is in use by %1\n").arg(ThisProcess()))) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.endsWith(QStringLiteral(" is in use by %1\n").arg(ThisProcess())))
+        << refused.err.toStdString();
     EXPECT_EQ(refused.err.count(u'\n'), 1);
     settings.reset();
 
@@ -456,7 +470,8 @@ TEST_F(CtlRun, InfoWritesNoDesktopSetting)
     if (display.isEmpty())
         GTEST_SKIP() << "needs an X server";
     ASSERT_TRUE(QDir().mkpath(Path("bin")));
-    ASSERT_TRUE(WriteLines(Path("bin/gsettings"), {"#!/bin/sh", QStringLiteral("echo \"$*\" >> '%1'").arg(Path("gsettings.log"))}));
+    ASSERT_TRUE(WriteLines(Path("bin/gsettings"),
+                           {"#!/bin/sh", QStringLiteral("echo \"$*\" >> '%1'").arg(Path("gsettings.log"))}));
     QFile::setPermissions(Path("bin/gsettings"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment_.insert(QStringLiteral("DISPLAY"), QString::fromLocal8Bit(display));
     environment_.insert(QStringLiteral("PATH"), Path("bin") + u':' + environment_.value(QStringLiteral("PATH")));
@@ -481,11 +496,12 @@ TEST_F(CtlRun, WhileTheProgramRunsOutOfReachOnlyFileCommandsRun)
     ASSERT_TRUE(program.Claim());
     program.SetFindable(true);
 
-    for (const QStringList& arguments : {QStringList{"info"}, QStringList{"set", "speed", "1"},
-                                         QStringList{"macro", "import", Path("some.macro")}}) {
+    for (const QStringList& arguments :
+         {QStringList{"info"}, QStringList{"set", "speed", "1"}, QStringList{"macro", "import", Path("some.macro")}}) {
         const Outcome outcome = Ctl(arguments);
         EXPECT_EQ(outcome.status, 1) << arguments.join(u' ').toStdString();
-        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("j460ctl: j460-config is running"))) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.startsWith(QStringLiteral("j460ctl: j460-config is running")))
+            << outcome.err.toStdString();
     }
     EXPECT_EQ(Ctl({"macro", "list"}).status, 0);
     EXPECT_EQ(Ctl({"profile", "export", "1", Path("backup.J460")}).status, 0);

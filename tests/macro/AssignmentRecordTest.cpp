@@ -38,7 +38,13 @@ TEST(AssignmentRecord, NamesAreCutToFifteenUnits)
 
 TEST(EventWord, EncodesPressesReleasesDelaysAndButtons)
 {
-    struct Case { EventWord word; EventWord::Type type; EventWord::Device device; std::uint16_t code; };
+    struct Case
+    {
+        EventWord word;
+        EventWord::Type type;
+        EventWord::Device device;
+        std::uint16_t code;
+    };
     const Case cases[] = {
         {EventWord(0x0004), EventWord::Type::Press, EventWord::Device::Keyboard, 4},
         {EventWord(0x4004), EventWord::Type::Release, EventWord::Device::Keyboard, 4},

@@ -42,9 +42,18 @@ HookKeyEvent Up(std::uint32_t scan, std::uint32_t time, std::uint32_t flags = 0)
     return {0, scan, flags | kReleased, time};
 }
 
-constexpr std::uint16_t Press(std::uint16_t usage) { return usage; }
-constexpr std::uint16_t Release(std::uint16_t usage) { return 0x4000 | usage; }
-constexpr std::uint16_t Delay(int milliseconds) { return static_cast<std::uint16_t>(0xC000 | milliseconds); }
+constexpr std::uint16_t Press(std::uint16_t usage)
+{
+    return usage;
+}
+constexpr std::uint16_t Release(std::uint16_t usage)
+{
+    return 0x4000 | usage;
+}
+constexpr std::uint16_t Delay(int milliseconds)
+{
+    return static_cast<std::uint16_t>(0xC000 | milliseconds);
+}
 
 // An event list that holds words only, full at 125 rows as the editor's is.
 class FakeEditor final : public RecordingTarget
@@ -107,8 +116,7 @@ TEST_F(Recorder, AHeldKeyGivesOnePressAndOneRelease)
 TEST_F(Recorder, AKeyRepeatingPastAnotherIsPressedAgain)
 {
     editor.delayFlags = 0;
-    Type({Down(kScanA, 0), Down(kScanB, 100), Down(kScanA, 130), Down(kScanA, 160), Up(kScanB, 170),
-          Up(kScanA, 200)});
+    Type({Down(kScanA, 0), Down(kScanB, 100), Down(kScanA, 130), Down(kScanA, 160), Up(kScanB, 170), Up(kScanA, 200)});
     EXPECT_EQ(editor.rows, (Rows{Press(kUsageA), Press(kUsageB), Press(kUsageA), Release(kUsageB), Release(kUsageA)}));
 }
 
@@ -166,8 +174,9 @@ TEST_F(Recorder, ALanguageKeyPressBringsItsOwnRelease)
 {
     // Linux reports the release too; it adds nothing.
     Type({Down(kScanHangul, 0), Up(kScanHangul, 5), Down(kScanHangul, 50)});
-    EXPECT_EQ(editor.rows, (Rows{Press(kLanguage1), Delay(10), Release(kLanguage1), Delay(50), Press(kLanguage1),
-                                 Delay(10), Release(kLanguage1)}));
+    EXPECT_EQ(editor.rows,
+              (Rows{Press(kLanguage1), Delay(10), Release(kLanguage1), Delay(50), Press(kLanguage1), Delay(10),
+                    Release(kLanguage1)}));
 }
 
 TEST_F(Recorder, TheFullListStopsTheRecordingAndDropsAReleaseThatDoesNotFit)
@@ -219,7 +228,7 @@ struct SwallowCase
 TEST_F(Recorder, KeysAreSwallowedOnlyWhileTheEditorIsActiveAndTakesThem)
 {
     const SwallowCase cases[] = {
-        {true, false, true, true}, {true, true, false, true}, {true, false, false, false},
+        {true, false, true, true},   {true, true, false, true},   {true, false, false, false},
         {false, false, true, false}, {false, true, false, false},
     };
     std::uint32_t time = 0;

@@ -175,9 +175,9 @@ TEST_F(MacroStoreTest, ImportedNamesTakeTheNextFreeVariant)
 
     const int longName = session.ImportMacroRecord(Named(QStringLiteral("LongNameOf15Chr"), {8}));
     EXPECT_EQ(store.MacroName(longName), QStringLiteral("LongNameOf15C#1"));
-    EXPECT_EQ(editor.list, (QStringList{QStringLiteral("Fight"), QStringLiteral("Fight#1"),
-                                        QStringLiteral("LongNameOf15Chr"), QStringLiteral("Fight#2"),
-                                        QStringLiteral("LongNameOf15C#1")}));
+    EXPECT_EQ(editor.list,
+              (QStringList{QStringLiteral("Fight"), QStringLiteral("Fight#1"), QStringLiteral("LongNameOf15Chr"),
+                           QStringLiteral("Fight#2"), QStringLiteral("LongNameOf15C#1")}));
     EXPECT_EQ(session.Selected(), longName);
     EXPECT_EQ(editor.selection, longName);
 }

@@ -37,8 +37,8 @@ TEST(MainWindowTray, TickingStartWithTheDesktopWritesTheAutostartEntryAndUnticki
 
     item->trigger();
     EXPECT_TRUE(item->isChecked());
-    EXPECT_TRUE(FileText(entry).contains(QStringLiteral("\nExec=%1 Hide\n")
-                                             .arg(QCoreApplication::applicationFilePath())));
+    EXPECT_TRUE(
+        FileText(entry).contains(QStringLiteral("\nExec=%1 Hide\n").arg(QCoreApplication::applicationFilePath())));
 
     item->trigger();
     EXPECT_FALSE(item->isChecked());

@@ -22,7 +22,10 @@ protected:
     void SetUp() override { rig = MainWindowRig::Started(); }
 
     TClassDevice& Keyboard() const { return *rig->shell->DeviceAt(0); }
-    AssignmentWindows Windows() { return {nullptr, &entry, [this](int n) { return rig->window->TextById(n); }}; }
+    AssignmentWindows Windows()
+    {
+        return {nullptr, &entry, [this](int n) { return rig->window->TextById(n); }};
+    }
 
     QString LaunchPath(int key, int profile = -1) const
     {
@@ -73,8 +76,9 @@ TEST_F(KeyTextTest, AProgramOrTextEnteredForMacroKey3GoesToItsBufferAndItsBlockC
         EXPECT_EQ(block.Event(0).Value(), c.firstEvent) << c.item;
         EXPECT_EQ(item.component == "AssignLaunch" ? LaunchPath(3) : Text(3), c.entered) << c.item;
         const QString& title = rig->window->TextById(item.caption);
-        EXPECT_EQ(entry.calls.back(), (QStringList{QLatin1String(c.skin), QString(), QString(), title,
-                                                   rig->window->TextById(c.hint), rig->window->TextById(178)}))
+        EXPECT_EQ(entry.calls.back(),
+                  (QStringList{QLatin1String(c.skin), QString(), QString(), title, rig->window->TextById(c.hint),
+                               rig->window->TextById(178)}))
             << c.item;
     }
 }

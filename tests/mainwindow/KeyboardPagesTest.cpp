@@ -487,9 +487,12 @@ TEST_F(KeyboardPagesTest, PagesShowTheirCaptions)
 TEST_F(KeyboardPagesTest, ControlsWithoutASettingAreDisabledAndSayWhy)
 {
     const std::pair<int, const char*> controls[] = {
-        {KeyboardPages::kPerformance, "Key Std Mode"}, {KeyboardPages::kPerformance, "Key Game Mode"},
-        {KeyboardPages::kBacklight, "LightEffect UserMode"}, {KeyboardPages::kAssignment, "G Mode On"},
-        {KeyboardPages::kAssignment, "G Mode Off"}, {KeyboardPages::kAssignment, "G Mode Option Dis Alt_Tab"},
+        {KeyboardPages::kPerformance, "Key Std Mode"},
+        {KeyboardPages::kPerformance, "Key Game Mode"},
+        {KeyboardPages::kBacklight, "LightEffect UserMode"},
+        {KeyboardPages::kAssignment, "G Mode On"},
+        {KeyboardPages::kAssignment, "G Mode Off"},
+        {KeyboardPages::kAssignment, "G Mode Option Dis Alt_Tab"},
         {KeyboardPages::kAssignment, "G Mode Option Swap WASD"},
     };
     const QString english = QStringLiteral("This keyboard does not support this setting.");
@@ -524,8 +527,9 @@ TEST_F(KeyboardPagesTest, ALanguageChangeRecaptionsThePagesAndTheEffectMenu)
     ASSERT_NE(flow, QStringLiteral("Flow by direction"));
     EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption, flow);
     EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Brightness Caption")).caption, Text(111));
-    EXPECT_EQ(Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Speed Caption")).caption.left(Text(100).size()),
-              Text(100));
+    EXPECT_EQ(
+        Control(KeyboardPages::kPerformance, QStringLiteral("Repeat Speed Caption")).caption.left(Text(100).size()),
+        Text(100));
     ChooseInNextMenu(Text(268)); // "Constantly bright", in the new language
     ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
     EXPECT_EQ(Settings().Effect(Settings().KeyMode()), 7);
@@ -598,8 +602,9 @@ TEST_F(KeyboardPagesTest, AnOrdinaryKeyTakesAKeyUsageAndShowsItAsACustomKey)
     ChooseInNextMenu(QStringLiteral("F1"));
     ClickAt(KeyboardPages::kKeyboardPicture, name);
 
-    EXPECT_EQ(Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Remap().Entry(Settings().KeyMode(), remapIndex),
-              0x3A);
+    EXPECT_EQ(
+        Keyboard().Profiles().Profile(Keyboard().CurrentProfile()).Remap().Entry(Settings().KeyMode(), remapIndex),
+        0x3A);
     const TSkinButton& button = *Page(KeyboardPages::kKeyboardPicture).FindButton(name);
     EXPECT_TRUE(button.checked);
     EXPECT_EQ(button.hint, Text(293) + QStringLiteral(": F1"));
@@ -688,15 +693,22 @@ TEST_F(KeyboardPagesTest, AMacroKeysHintSaysWhatItsActionDoes)
     struct Case
     {
         ActionBlock block;
-        QString name;     // of a macro
-        QString launch;   // the key's program
-        QString text;     // the key's text
+        QString name;   // of a macro
+        QString launch; // the key's program
+        QString text;   // the key's text
         QString hint;
     };
     const QString longText = QStringLiteral("Hello, this text is longer than a hint should show");
     const Case cases[] = {
-        {Block(4, 17, 0, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}), {}, {}, {}, QStringLiteral("Rapid fire: Z, 10 per second")},
-        {Block(4, 17, 5, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}), {}, {}, {},
+        {Block(4, 17, 0, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}),
+         {},
+         {},
+         {},
+         QStringLiteral("Rapid fire: Z, 10 per second")},
+        {Block(4, 17, 5, {kZ, 0xC000 | 50, 0x4000 | kZ, 0xC000 | 50}),
+         {},
+         {},
+         {},
          QStringLiteral("Rapid fire: Z, 10 per second, 5 times")},
         {Block(8, 0, 1, {0x0004, 0x4004}), QStringLiteral("Jump"), {}, {}, QStringLiteral("Macro: Jump")},
         {Block(9, 76, 1, {0x3080}), {}, QStringLiteral("/usr/bin/steam"), {}, QStringLiteral("Launch: /usr/bin/steam")},
@@ -771,8 +783,10 @@ TEST_F(KeyboardPagesTest, CtrlTabAndCtrlPageKeysWalkThePagesAround)
         QKeyCombination keys;
         const char* shown;
     } steps[] = {
-        {Qt::CTRL | Qt::Key_Tab, "Page2"},    {Qt::CTRL | Qt::Key_PageDown, "Page3"},
-        {Qt::CTRL | Qt::Key_Tab, "Page1"},    {Qt::CTRL | Qt::Key_PageUp, "Page3"},
+        {Qt::CTRL | Qt::Key_Tab, "Page2"},
+        {Qt::CTRL | Qt::Key_PageDown, "Page3"},
+        {Qt::CTRL | Qt::Key_Tab, "Page1"},
+        {Qt::CTRL | Qt::Key_PageUp, "Page3"},
         {Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, "Page2"},
     };
     for (const auto& step : steps) {
@@ -785,11 +799,15 @@ TEST_F(KeyboardPagesTest, CtrlTabAndCtrlPageKeysWalkThePagesAround)
 TEST_F(KeyboardPagesTest, TheMainWindowNamesItsPagesButtonsAndIconButtons)
 {
     const auto main = AccessibleChildren(rig->Skin());
-    for (const auto& [role, name] : std::initializer_list<std::pair<QAccessible::Role, const char*>>{
-             {QAccessible::PageTab, "Performance"}, {QAccessible::PageTab, "Assignment"},
-             {QAccessible::Button, "SAVE"},         {QAccessible::Button, "OK"},
-             {QAccessible::Button, "CANCEL"},       {QAccessible::Button, "Close"},
-             {QAccessible::Button, "Minimise"},     {QAccessible::Button, "Help"}})
+    for (const auto& [role, name] :
+         std::initializer_list<std::pair<QAccessible::Role, const char*>>{{QAccessible::PageTab, "Performance"},
+                                                                          {QAccessible::PageTab, "Assignment"},
+                                                                          {QAccessible::Button, "SAVE"},
+                                                                          {QAccessible::Button, "OK"},
+                                                                          {QAccessible::Button, "CANCEL"},
+                                                                          {QAccessible::Button, "Close"},
+                                                                          {QAccessible::Button, "Minimise"},
+                                                                          {QAccessible::Button, "Help"}})
         EXPECT_TRUE(Lists(main, role, QLatin1String(name))) << name;
     // A slider is named by the caption above it.
     TSkin& performance = Page(KeyboardPages::kPerformance);

@@ -169,15 +169,15 @@ public:
     }
 
     QTemporaryDir folder;
-    QString instanceName = QStringLiteral("j460-test-") + QString::number(QCoreApplication::applicationPid())
-                         + u'-' + QString::number(reinterpret_cast<quintptr>(this));
+    QString instanceName = QStringLiteral("j460-test-") + QString::number(QCoreApplication::applicationPid()) + u'-'
+        + QString::number(reinterpret_cast<quintptr>(this));
     TestClock clock;
     sim::Keyboard keyboard{clock};
     QString chosenFile;
     FileDialogRequest lastRequest;
     QStringList plainMessages;
     QStringList openedAddresses;
-    bool addressOpens = true; // a browser takes the address
+    bool addressOpens = true;                // a browser takes the address
     FakeProgramLauncher* launcher = nullptr; // what launch keys started, owned by the window
     FakeTextTyper* typer = nullptr;          // what text keys typed, owned by the window
     FakeDesktopNotifier* notifier = nullptr; // the tray's messages on a desktop without a tray (offscreen)

@@ -65,9 +65,8 @@ TEST(MainWindowStart, DestroyWithoutARunningInstanceEndsAtOnceAndTouchesNothing)
 // A new account may have no configuration home yet.
 TEST(MainWindowStart, MakesTheSettingsFolderWithItsParents)
 {
-    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303, [](ShellSetup& setup) {
-        setup.folders.config += QStringLiteral("home/.config/j460-config/");
-    });
+    MainWindowRig rig({}, MainWindowRig::Device::Recorder, 0x0303,
+                      [](ShellSetup& setup) { setup.folders.config += QStringLiteral("home/.config/j460-config/"); });
     EXPECT_TRUE(QFileInfo(rig.shell->ConfigFolder()).isDir());
 }
 
@@ -258,7 +257,8 @@ struct CommandCase
     bool visibleAfter;
 };
 
-class MainWindowCommands : public ::testing::TestWithParam<CommandCase> {};
+class MainWindowCommands : public ::testing::TestWithParam<CommandCase>
+{};
 
 TEST_P(MainWindowCommands, CommitAndCloseAsTheButtonSays)
 {
@@ -470,8 +470,9 @@ TEST(MainWindowProfiles, ExportAndImportGoThroughTheDialogsAndAdoptMacros)
     EXPECT_EQ(rig->lastRequest.defaultExtension, QStringLiteral(".J460"));
     rig->Click("Import");
     EXPECT_FALSE(rig->lastRequest.save);
-    EXPECT_EQ(device.transfers, QStringList({QStringLiteral("export 0 ") + rig->chosenFile,
-                                             QStringLiteral("import 0 ") + rig->chosenFile}));
+    EXPECT_EQ(
+        device.transfers,
+        QStringList({QStringLiteral("export 0 ") + rig->chosenFile, QStringLiteral("import 0 ") + rig->chosenFile}));
     EXPECT_EQ(rig->shell->Macros().Count(), 2);
 
     rig->chosenFile = rig->folder.path() + QStringLiteral("/own.J460"); // the device's own file

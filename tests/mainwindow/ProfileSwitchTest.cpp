@@ -177,8 +177,9 @@ TEST_F(ProfileSwitchTest, AFileThatIsNoProfileIsSaidAndChangesNothing)
         box.reject();
     });
     rig.Click("Import");
-    EXPECT_EQ(said, QStringLiteral("\"notes.J460\" is not a profile of this keyboard, or it cannot be read. "
-                                   "Nothing was changed."));
+    EXPECT_EQ(said,
+              QStringLiteral("\"notes.J460\" is not a profile of this keyboard, or it cannot be read. "
+                             "Nothing was changed."));
     EXPECT_EQ(Device().GetProfileRecord(0, nullptr)->Name(), nameBefore);
 }
 
@@ -210,9 +211,9 @@ protected:
 TEST_F(SelectProfileMessageTest, OnlyAProfileOfATableSlotFromTheProgramsOwnWindowIsSelected)
 {
     const auto window = static_cast<std::intptr_t>(rig.window->winId());
-    Post(2, window + 1);     // a foreign handle
+    Post(2, window + 1);        // a foreign handle
     Post((1 << 8) | 2, window); // a slot beyond the table
-    Post(5, window);         // no profile 5
+    Post(5, window);            // no profile 5
     EXPECT_EQ(Device().CurrentProfile(), 0);
     EXPECT_EQ(rig.Recorder().commits, 0);
 

@@ -93,8 +93,9 @@ TEST(LightSync, TheRecordReachesTheDevicesOfItsGroupsOnly)
     rig->shell->SendLightSync(&record, 1, 0, -1);
     rig->shell->SendLightSync(nullptr, 1, 1, 0);
     rig->shell->SendLightSync(&record, 1, 0, 3); // the keyboard is not in group 3
-    EXPECT_EQ(device.lightSyncs, QStringList({QStringLiteral("0 bytes 0 0"), QStringLiteral("48 bytes 1 0"),
-                                              QStringLiteral("0 bytes 1 1")}));
+    EXPECT_EQ(
+        device.lightSyncs,
+        QStringList({QStringLiteral("0 bytes 0 0"), QStringLiteral("48 bytes 1 0"), QStringLiteral("0 bytes 1 1")}));
     EXPECT_EQ(rig->shell->LightSyncGroupsPresent(), 1u);
 }
 

@@ -26,11 +26,11 @@ struct UpdateRig
 struct ControlsCase
 {
     std::uint16_t firmware;
-    const char* count;    // "Update Tool"'s caption
-    const char* image;    // its normal picture
-    bool badge;           // the picture's red dot shows
+    const char* count; // "Update Tool"'s caption
+    const char* image; // its normal picture
+    bool badge;        // the picture's red dot shows
     const char* hint;
-    bool buttonEnabled;   // "Update Button"
+    bool buttonEnabled; // "Update Button"
 };
 
 TEST(UpdateControls, ShowWhetherAnUpdateIsDue)

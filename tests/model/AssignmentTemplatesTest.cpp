@@ -29,14 +29,19 @@ TEST(AssignmentTemplates, FindTemplateMatchesKindRepeatAndEvents)
 
 TEST(AssignmentTemplates, RepairFillsInLostActionCodes)
 {
-    struct Case { ActionBlock in; bool changed; ActionBlock out; };
+    struct Case
+    {
+        ActionBlock in;
+        bool changed;
+        ActionBlock out;
+    };
     const Case cases[] = {
         {Block(6, 0, 0, {0x0100, 0x0016}), true, Block(6, 43, 0, {0x0100, 0x0016})},
         {Block(5, 0, 0, {0x10E9}), true, Block(5, 28, 0, {0x10E9})},
         {Block(8, 0, 1, {0x0004, 0x4004}), false, Block(8, 0, 1, {0x0004, 0x4004})},
-        {Block(3, 0, 0, {0x0123, 0x4123}), true, DefaultKeyActionBlock()},   // no template: reset
+        {Block(3, 0, 0, {0x0123, 0x4123}), true, DefaultKeyActionBlock()},             // no template: reset
         {Block(6, 36, 0, {0x0100, 0x0017}), false, Block(6, 36, 0, {0x0100, 0x0017})}, // has a code
-        {Block(9, 0, 0, {}), false, Block(9, 0, 0, {})},                     // no events
+        {Block(9, 0, 0, {}), false, Block(9, 0, 0, {})},                               // no events
     };
     for (const Case& c : cases) {
         ActionBlock block = c.in;

@@ -31,7 +31,8 @@ TEST(ImportedMacros, ComeFromAKeyModeTheProfileIsNotIn)
     MacroStore& store = rig.host.Macros();
     store.LoadMacroStore();
     // Another macro already holds the name, so the imported one is renamed.
-    ASSERT_EQ(store.AddMacroWithContent(QStringLiteral("Jump"), MacroNamed(QStringLiteral("Jump"), {0x0004, 0x4004})), 0);
+    ASSERT_EQ(store.AddMacroWithContent(QStringLiteral("Jump"), MacroNamed(QStringLiteral("Jump"), {0x0004, 0x4004})),
+              0);
     ASSERT_TRUE(store.SaveMacroStore());
 
     ProfileRecord profile = *device.GetProfileRecord(kProfile, nullptr);

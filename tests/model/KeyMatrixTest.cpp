@@ -70,11 +70,17 @@ TEST(KeyMatrix, DimensionsAreClampedAndReadInTheKeyboardsOrder)
 
 TEST(KeyMatrix, OnlyValidCodesInsideTheFirst48AndOutside0x28To0x2DAreReassignable)
 {
-    struct Case { int code; int matrixCode; int remap; int macro; };
+    struct Case
+    {
+        int code;
+        int matrixCode;
+        int remap;
+        int macro;
+    };
     const Case cases[] = {
-        {7, 7, 7, 0},     {21, 21, 21, 6},  {8, 8, 8, 5},       {39, 39, 39, 4},
-        {0x28, 0x28, -1, -1}, {0x2D, 0x2D, -1, -1}, {0x2E, 0x2E, 0x2E, -1},
-        {47, 47, 47, -1}, {48, 48, -1, -1}, {254, -1, -1, -1},  {8 * 16, -1, -1, -1}, // row beyond the matrix
+        {7, 7, 7, 0},         {21, 21, 21, 6},      {8, 8, 8, 5},           {39, 39, 39, 4},
+        {0x28, 0x28, -1, -1}, {0x2D, 0x2D, -1, -1}, {0x2E, 0x2E, 0x2E, -1}, {47, 47, 47, -1},
+        {48, 48, -1, -1},     {254, -1, -1, -1},    {8 * 16, -1, -1, -1}, // row beyond the matrix
     };
     std::map<int, int> codes;
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -58,7 +58,10 @@ void Replug(KeyboardRig& rig)
 class KeyboardModel : public testing::Test
 {
 protected:
-    void SetUp() override { rig.keyboard.SetTimeSource([this] { return rig.clock.Now(); }); }
+    void SetUp() override
+    {
+        rig.keyboard.SetTimeSource([this] { return rig.clock.Now(); });
+    }
 
     void Connect()
     {
@@ -105,7 +108,8 @@ protected:
 
     int WritesAt(int address) const
     {
-        return static_cast<int>(std::ranges::count_if(BlockWrites(), [&](const auto& w) { return std::get<1>(w) == address; }));
+        return static_cast<int>(
+            std::ranges::count_if(BlockWrites(), [&](const auto& w) { return std::get<1>(w) == address; }));
     }
 
     bool Saw(const QString& line) const { return Exchange().contains(line); }
@@ -119,8 +123,8 @@ TEST_F(KeyboardModel, ConnectionReadsTheKeyboardInItsOrder)
 {
     rig.host.keyRepeat.delay = 0;
     Connect();
-    QStringList expected = {"cmd 01", "cmd 01", "get 10", "get 11", "get 13", "get 12", "cmd 23",
-                            "cmd 01", "get 14", "read 0100"};
+    QStringList expected = {"cmd 01", "cmd 01", "get 10", "get 11", "get 13",
+                            "get 12", "cmd 23", "cmd 01", "get 14", "read 0100"};
     for (int chunk = 0; chunk < 7; ++chunk)
         expected << QStringLiteral("read %1").arg(0x300 + chunk * 1024, 4, 16, QChar(u'0'));
     EXPECT_EQ(Exchange(), expected); // a factory keyboard needs no write
@@ -254,8 +258,8 @@ TEST_F(KeyboardModel, BlocksReadBackAreRepairedAdoptedAndWrittenBack)
         bool writtenBack;
     };
     const Case cases[] = {
-        {Block(3, 0, 0, {0x0123, 0x4123}), DefaultKeyActionBlock(), true},        // no template: reset
-        {Block(6, 0, 0, {0x0100, 0x0016}), TemplateBlock(Item("Save")), true},    // code filled in
+        {Block(3, 0, 0, {0x0123, 0x4123}), DefaultKeyActionBlock(), true},     // no template: reset
+        {Block(6, 0, 0, {0x0100, 0x0016}), TemplateBlock(Item("Save")), true}, // code filled in
         {Block(6, 36, 0, {0x0100, 0x0017}), Block(6, 36, 0, {0x0100, 0x0017}), false},
         {Block(8, 0, 1, {0x0004, 0x4004}), Block(8, 0, 1, {0x0004, 0x4004}), false}, // a macro stays
     };
@@ -419,7 +423,7 @@ TEST_F(KeyboardModel, ColourPollOnlyReadsWhileTheWindowCanShowIt)
         ASSERT_TRUE(s.FireTimers(kPollTimer));
         const bool polled = std::string_view(name) == "nothing";
         const bool outOfSight = std::string_view(name) == "hidden" || std::string_view(name) == "minimised"
-                             || std::string_view(name) == "no picture";
+            || std::string_view(name) == "no picture";
         EXPECT_EQ(s.colourShows, shows + (polled ? 1 : 0)) << name;
         EXPECT_EQ(s.TimerOf(kPollTimer)->starts, starts + (polled || outOfSight ? 0 : 1)) << name;
         EXPECT_EQ(s.TimerOf(kPollTimer)->IsActive(), !outOfSight) << name << ": nothing ticks out of sight";
@@ -630,7 +634,11 @@ TEST_F(ModelFiles, ActiveProfileAndPageAreReadAtStartAndWrittenByACommit)
 // next connection: the saved profile goes to the keyboard instead.
 TEST_F(ModelFiles, AWriteTheKeyboardDidNotTakeIsMadeAtTheNextConnection)
 {
-    struct Case { const char* what; sim::KeyboardFaults faults; };
+    struct Case
+    {
+        const char* what;
+        sim::KeyboardFaults faults;
+    };
     const Case cases[] = {
         {"unplugged at the start", {.unplugAtTransfer = 1}},
         {"unplugged in the settings write", {.unplugAtTransfer = 3}},

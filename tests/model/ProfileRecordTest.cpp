@@ -30,7 +30,8 @@ TEST(ProfileRecord, ANewProfileCarriesTheDefaults)
         for (int key = 0; key < kMacroKeys; ++key) {
             const KeyBlock block = record.KeyBlocks().Block(mode, key);
             const auto bytes = block.Bytes();
-            EXPECT_EQ((std::array{bytes[0], bytes[1], bytes[2], bytes[3]}), (std::array<std::uint8_t, 4>{0x07, 0x4D, 0x01, 0x00}));
+            EXPECT_EQ((std::array{bytes[0], bytes[1], bytes[2], bytes[3]}),
+                      (std::array<std::uint8_t, 4>{0x07, 0x4D, 0x01, 0x00}));
             EXPECT_TRUE(std::all_of(bytes.begin() + 4, bytes.begin() + 254, [](std::uint8_t b) { return b == 0; }));
             EXPECT_TRUE(block.ChecksumValid());
             const AssignmentRecord assignment = record.Assignment(mode, key);

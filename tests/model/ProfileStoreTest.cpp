@@ -86,7 +86,12 @@ TEST_F(ProfileStoreTest, ActiveProfileAndPageFollowTheirRules)
     EXPECT_FALSE(QFile::exists(ini)) << "nothing written without a file";
 
     store.SaveProfiles(-1);
-    struct Case { const char* text; int profile; int page; };
+    struct Case
+    {
+        const char* text;
+        int profile;
+        int page;
+    };
     const Case cases[] = {
         {"[Setting]\nActiveProfile=3\nActivePage=1\n", 3, 1},
         {"[Setting]\nActiveProfile=7\nActivePage=-1\n", 0, 2},
@@ -102,7 +107,8 @@ TEST_F(ProfileStoreTest, ActiveProfileAndPageFollowTheirRules)
     ASSERT_TRUE(WriteWholeFile(ini, "[Setting]\nActiveProfile=4\n"));
     EXPECT_EQ(ReadActivePage(Folder()), 2);
     EXPECT_EQ(IniFile::Load(ini).ReadString(QStringLiteral("Setting"), QStringLiteral("ActivePage"), {}),
-              QStringLiteral("2")) << "a missing key is written back";
+              QStringLiteral("2"))
+        << "a missing key is written back";
 
     WriteActiveProfileAndPage(Folder(), 2, 0);
     EXPECT_EQ(ReadActiveProfile(Folder()), 2);

@@ -13,7 +13,8 @@ namespace j460::platform {
 namespace {
 
 // The trace reads its variable once, so it is set before any test runs.
-const QString kTraceFile = QDir::tempPath() + QStringLiteral("/j460-trace-test-%1.log").arg(QCoreApplication::applicationPid());
+const QString kTraceFile = QDir::tempPath()
+    + QStringLiteral("/j460-trace-test-%1.log").arg(QCoreApplication::applicationPid());
 const bool kTraceOn = [] {
     QFile::remove(kTraceFile);
     return qputenv("J460_HID_TRACE", kTraceFile.toLocal8Bit());
@@ -57,8 +58,8 @@ TEST(HidTrace, EveryTransferAndDeviceEventIsOneLine)
     controller.CheckIn(vendor);
 
     const QStringList lines = TraceLines();
-    const QRegularExpression transfer(
-        QStringLiteral("^\\d+ [<>] (output|input|get-feature|set-feature) [0-9A-F]{2} \\d+ ([0-9A-F]+|-) (ok|fail .+)$"));
+    const QRegularExpression transfer(QStringLiteral(
+        "^\\d+ [<>] (output|input|get-feature|set-feature) [0-9A-F]{2} \\d+ ([0-9A-F]+|-) (ok|fail .+)$"));
     const QRegularExpression event(
         QStringLiteral("^\\d+ = (arrival|removal|check-out|check-in) 062A:8555 0303 [0-9A-F]{4}:[0-9A-F]{4} \\S+$"));
     for (const QString& line : lines)
@@ -67,7 +68,7 @@ TEST(HidTrace, EveryTransferAndDeviceEventIsOneLine)
     const auto has = [&lines](const QString& text) { return !lines.filter(text).isEmpty(); };
     EXPECT_TRUE(has(QStringLiteral("= check-out 062A:8555 0303 FF19:FF19 ")));
     EXPECT_TRUE(has(QStringLiteral("> output 08 64 0801000000")));
-    EXPECT_TRUE(has(QStringLiteral("< input 08 64 0801050108")));      // the settings answer
+    EXPECT_TRUE(has(QStringLiteral("< input 08 64 0801050108"))); // the settings answer
     EXPECT_TRUE(has(QStringLiteral("< get-feature 14 18 1405010802")));
     EXPECT_TRUE(has(QStringLiteral("< get-feature 99 2 - fail stall")));
     EXPECT_TRUE(has(QStringLiteral("= removal 062A:8555 0303 FF19:FF19 ")));

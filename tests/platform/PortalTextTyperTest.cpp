@@ -139,7 +139,8 @@ TEST_F(PortalTyping, TheGrantedKeyboardTypesEveryCharacterAndTheRestoreTokenIsKe
     ASSERT_TRUE(typer);
     EXPECT_EQ(typer->Type(QStringLiteral("Hé你")), TextTyper::Result::Typed);
     const auto typed = Strokes({0x48, 0xE9, 0x1004F60});
-    ASSERT_TRUE(WaitUntil([&] { return portal_.keys.size() >= typed.size(); })) << portal_.calls.join(u' ').toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return portal_.keys.size() >= typed.size(); }))
+        << portal_.calls.join(u' ').toStdString();
     EXPECT_EQ(portal_.keys, typed);
     EXPECT_EQ(portal_.calls.mid(0, 3), (QStringList{"CreateSession", "SelectDevices", "Start"}));
     EXPECT_EQ(portal_.deviceOptions.value(QStringLiteral("types")).toUInt(), 1u) << "a keyboard";

@@ -110,7 +110,7 @@ TEST_F(FakeProcesses, AProgramThatCannotBeReadOrNamedGivesNothing)
 {
     const QByteArray prefix = "WINEPREFIX=" + Path("prefix").toUtf8();
     AddProcess(20, QStringLiteral("/usr/bin/wine64"), "start\0/unix\0"_qba, prefix); // no .exe at all
-    AddProcess(21, QStringLiteral("/usr/bin/wine64"), "D:\\Game.exe"_qba, prefix);    // a drive without a link
+    AddProcess(21, QStringLiteral("/usr/bin/wine64"), "D:\\Game.exe"_qba, prefix);   // a drive without a link
     EXPECT_TRUE(ProgramOf(20).isEmpty());
     EXPECT_TRUE(ProgramOf(21).isEmpty());
     EXPECT_TRUE(ProgramOf(22).isEmpty()); // gone, or another user's
@@ -149,13 +149,13 @@ TEST_F(FakeProcesses, ANewWaylandWindowIsMatchedToARunningBoundProgram)
         QList<qint64> candidates;
         qint64 pid; // 0: none
     } cases[] = {
-        {"org.mozilla.firefox", all, 41},      // named, though not the newest
-        {"game.exe", all, 42},                  // XWayland's window class of a Wine program
-        {"Racer", all, 40},                     // any letter case
-        {"foot", all, 42},                      // named by none: the newest bound one
+        {"org.mozilla.firefox", all, 41}, // named, though not the newest
+        {"game.exe", all, 42},            // XWayland's window class of a Wine program
+        {"Racer", all, 40},               // any letter case
+        {"foot", all, 42},                // named by none: the newest bound one
         {"", all, 42},
         {"org.mozilla.firefox", {43, 42, 40}, 42}, // the named one counted already
-        {"bash", {43}, 0},                      // nothing bound runs
+        {"bash", {43}, 0},                         // nothing bound runs
     };
     for (const auto& c : cases) {
         const auto found = j460::platform::BoundProcessOfWindow(QLatin1String(c.appId), c.candidates, isBound, Files());

@@ -17,7 +17,9 @@ using j460::platform::KeymapPartsOfText;
 QString TypedBy(const KeymapPart& part)
 {
     const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
-        xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)), &xkb_context_unref);
+        xkb_context_new(
+            static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES)),
+        &xkb_context_unref);
     const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
         xkb_keymap_new_from_string(context.get(), part.keymap.constData(), XKB_KEYMAP_FORMAT_TEXT_V1,
                                    XKB_KEYMAP_COMPILE_NO_FLAGS),

@@ -34,7 +34,7 @@ TEST(WindowWatcher, AProcessWhoseWindowSwitchedIsNotReportedAgainByEitherWatcher
     x11.Show(10, game);
     wayland.Show(11, editor); // unbound: never counted, so every window of it is told
     x11.Show(11, editor);
-    wayland.Show(12, game);   // another run of the game
+    wayland.Show(12, game); // another run of the game
     EXPECT_EQ(reported, (QStringList{game, editor, editor, game}));
 }
 

@@ -26,9 +26,9 @@ QString ServerLayouts()
     QProcess query;
     query.start(QStringLiteral("setxkbmap"), {QStringLiteral("-query")});
     query.waitForFinished();
-    const QRegularExpressionMatch layout =
-        QRegularExpression(QStringLiteral("^layout:\\s*(\\S+)"), QRegularExpression::MultilineOption)
-            .match(QString::fromLocal8Bit(query.readAllStandardOutput()));
+    const QRegularExpressionMatch layout = QRegularExpression(QStringLiteral("^layout:\\s*(\\S+)"),
+                                                              QRegularExpression::MultilineOption)
+                                               .match(QString::fromLocal8Bit(query.readAllStandardOutput()));
     return layout.hasMatch() ? layout.captured(1) : QStringLiteral("us");
 }
 

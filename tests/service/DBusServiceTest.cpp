@@ -40,9 +40,8 @@ public:
     // Whether some announcement carried the property with this value.
     bool Announced(const QString& property, const QVariant& value) const
     {
-        return std::ranges::any_of(changes, [&](const QVariantMap& change) {
-            return change.contains(property) && change[property] == value;
-        });
+        return std::ranges::any_of(
+            changes, [&](const QVariantMap& change) { return change.contains(property) && change[property] == value; });
     }
 
 public slots:
@@ -72,8 +71,8 @@ protected:
                                        QLatin1String(interface), QLatin1String(name), &announcements, slot));
         };
         listen("org.freedesktop.DBus.Properties", "PropertiesChanged",
-               SLOT(PropertiesChanged(QString,QVariantMap,QStringList)));
-        listen(kServiceInterface, "KeyAction", SLOT(KeyAction(int,QString,uchar)));
+               SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
+        listen(kServiceInterface, "KeyAction", SLOT(KeyAction(int, QString, uchar)));
     }
 
     void TearDown() override
@@ -86,8 +85,7 @@ protected:
 
     // A call as another program makes it; events run meanwhile, so the
     // service in this process answers.
-    QDBusMessage Call(const char* method, const QVariantList& arguments = {},
-                      const char* interface = kServiceInterface)
+    QDBusMessage Call(const char* method, const QVariantList& arguments = {}, const char* interface = kServiceInterface)
     {
         QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(kServiceName), QLatin1String(kServicePath),
                                                            QLatin1String(interface), QLatin1String(method));
@@ -136,7 +134,8 @@ TEST_F(DBusServiceTest, PropertiesShowTheKeyboard)
 // Each method reaches the keyboard, and the change is announced.
 TEST_F(DBusServiceTest, MethodsChangeTheKeyboardAndTheChangeIsAnnounced)
 {
-    const QByteArray before = QByteArray(reinterpret_cast<const char*>(rig->keyboard.Memory().SettingsRegion().data()), 17);
+    const QByteArray before = QByteArray(reinterpret_cast<const char*>(rig->keyboard.Memory().SettingsRegion().data()),
+                                         17);
     struct Case
     {
         const char* method;
@@ -218,8 +217,11 @@ TEST_F(DBusServiceTest, RefusedCallsAnswerWithTheirOwnErrors)
     rig->keyboard.Unplug();
     ASSERT_TRUE(SettleUntil([&] { return announcements.Announced(QStringLiteral("Connected"), false); }));
     EXPECT_EQ(Property("FirmwareVersion"), QVariant(QString()));
-    for (const auto& [method, arguments] : std::vector<std::pair<const char*, QVariantList>>{
-             {"SelectProfile", {2}}, {"SetKeyMode", {2}}, {"SetLighting", {QString(), 2, -1, QString()}}, {"Commit", {}}}) {
+    for (const auto& [method, arguments] :
+         std::vector<std::pair<const char*, QVariantList>>{{"SelectProfile", {2}},
+                                                           {"SetKeyMode", {2}},
+                                                           {"SetLighting", {QString(), 2, -1, QString()}},
+                                                           {"Commit", {}}}) {
         const QDBusMessage reply = Call(method, arguments);
         EXPECT_EQ(reply.errorName(), QLatin1String(kErrorNotConnected)) << method;
         EXPECT_TRUE(reply.errorMessage().contains(QStringLiteral("no J460 keyboard"))) << method;
@@ -237,8 +239,8 @@ TEST_F(DBusServiceTest, ChangesMadeElsewhereAreAnnouncedAndKeyActionsSignalled)
               QDBusMessage::ReplyMessage);
     rig->window->ShowPage(KeyboardPages::kBacklight);
     rig->Settle();
-    ASSERT_TRUE(ClickSkinControl(*rig->window->ModelPages()->Skin(KeyboardPages::kBacklight),
-                                 QStringLiteral("Basic Color4")));
+    ASSERT_TRUE(
+        ClickSkinControl(*rig->window->ModelPages()->Skin(KeyboardPages::kBacklight), QStringLiteral("Basic Color4")));
     EXPECT_TRUE(SettleUntil([&] { return announcements.Announced(QStringLiteral("Colour"), QStringLiteral("Green")); }))
         << "a click in the window";
 
@@ -324,7 +326,7 @@ TEST_F(DBusServiceTest, TheInterfaceFileDescribesTheService)
                 for (QDomElement arg = member.firstChildElement(QStringLiteral("arg")); !arg.isNull();
                      arg = arg.nextSiblingElement(QStringLiteral("arg"))) {
                     const bool out = member.tagName() != u"signal"
-                                  && arg.attribute(QStringLiteral("direction")) == u"out";
+                        && arg.attribute(QStringLiteral("direction")) == u"out";
                     (out ? outs : ins) << arg.attribute(QStringLiteral("type"));
                 }
                 found.insert(QStringLiteral("%1 %2 %3 (%4) -> (%5)")

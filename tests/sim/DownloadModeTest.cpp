@@ -135,7 +135,8 @@ TEST_F(Loader, AfterTheRebootTheKeyboardReturnsAsANewDeviceWithTheImagesVersionA
         }
         // The header's version text "04.21" after the identification and the value 2.
         Block header = Request(0x82, 0x8000, 128, 0xFF);
-        const char text[] = "RZ-5316-PK2741D\0\x02" "04.21";
+        const char text[] = "RZ-5316-PK2741D\0\x02"
+                            "04.21";
         std::copy(std::begin(text), std::end(text), header.begin() + 6 + 0x2B);
         header[134] = static_cast<std::uint8_t>(AdditiveChecksum16(std::span(header).first(134), 0));
         ASSERT_TRUE(flashed.SetFeature(plug(), Keyboard::kVendorInterface, header).ok);

@@ -86,11 +86,11 @@ TEST(KeyMatrix, ReportsDescribeTheMatrix)
 
 TEST(Lighting, ColoursFollowEffectColourBrightnessAndTime)
 {
-    EXPECT_EQ(KeyColourAt(Settings(8, 0, 5), 3, 0).red, 255);                 // "Red"
-    EXPECT_EQ(KeyColourAt(Settings(13, 0, 5), 3, 0).blue, 255);               // "Blue"
-    EXPECT_EQ(KeyColourAt(Settings(8, 0, 0), 3, 0).red, 0);                   // dark
-    EXPECT_NEAR(KeyColourAt(Settings(8, 0, 3), 3, 0).red, 153, 1);            // three fifths
-    const KeyColour early = KeyColourAt(Settings(2, 3, 5), 3, 0);             // "Drip" in green
+    EXPECT_EQ(KeyColourAt(Settings(8, 0, 5), 3, 0).red, 255);      // "Red"
+    EXPECT_EQ(KeyColourAt(Settings(13, 0, 5), 3, 0).blue, 255);    // "Blue"
+    EXPECT_EQ(KeyColourAt(Settings(8, 0, 0), 3, 0).red, 0);        // dark
+    EXPECT_NEAR(KeyColourAt(Settings(8, 0, 3), 3, 0).red, 153, 1); // three fifths
+    const KeyColour early = KeyColourAt(Settings(2, 3, 5), 3, 0);  // "Drip" in green
     const KeyColour later = KeyColourAt(Settings(2, 3, 5), 3, 900);
     EXPECT_EQ(early.red, 0);
     EXPECT_NE(early.green, later.green) << "a moving effect moves";

@@ -43,7 +43,7 @@ public:
         process_.start(QStringLiteral(J460_SIM_EXECUTABLE),
                        {QStringLiteral("--socket"), socket, QStringLiteral("--state"), stateFile});
         started_ = process_.waitForStarted(5000)
-                && WaitUntil([this] { return process_.canReadLine() || process_.waitForReadyRead(10); });
+            && WaitUntil([this] { return process_.canReadLine() || process_.waitForReadyRead(10); });
     }
     ~SimulatorProcess() { Stop(); }
 
@@ -90,8 +90,7 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
     platform::EmulatedHidController controller(std::make_unique<platform::SocketHidEndpoint>(socket));
     FakeHost host;
     QObject context;
-    DeviceTable table({host, controller, SystemClock()},
-                      {[](const DeviceEnvironment& environment) {
+    DeviceTable table({host, controller, SystemClock()}, {[](const DeviceEnvironment& environment) {
                           return std::make_unique<TClassDevice5316>(environment);
                       }});
     host.table = &table;
@@ -123,7 +122,7 @@ TEST(SimulatorProcess, DeviceLayerFindsTalksToAndLosesTheSimulatedKeyboard)
 
     const QStringList lines = TraceLines();
     const auto has = [&lines](const char* text) { return !lines.filter(QLatin1String(text)).isEmpty(); };
-    EXPECT_TRUE(has("= arrival 062A:8555 0303 0001:0006 emulator/"));  // the ordinary keyboard interface
+    EXPECT_TRUE(has("= arrival 062A:8555 0303 0001:0006 emulator/")); // the ordinary keyboard interface
     EXPECT_TRUE(has("= check-out 062A:8555 0303 FF19:FF19 emulator/"));
     EXPECT_FALSE(has("= check-out 062A:8555 0303 0001:0006"));
     EXPECT_TRUE(has("> output 08 64 0801000000"));

@@ -17,11 +17,14 @@ protected:
         languages_.SetConfiguredLanguage(static_cast<int>(LanguageId::English));
         languages_.ChooseLanguageList(QLocale(QLocale::English));
         const QString pictures = folder_.StatePictures(200, 120);
-        folder_.WriteText("skin_message.ini", pictures
+        folder_.WriteText("skin_message.ini",
+                          pictures
                               + "[BUTTONPOS]\nt=Caption Title, 0,0,200,20\nm=Caption Message, 0,20,200,40\n"
                                 "o=Ok, 20,80,60,20\nc=Cancel, 120,80,60,20\n");
-        folder_.WriteText("skin_message_hint.ini", pictures + "[BUTTONPOS]\nt=Caption Title, 0,0,200,20\n"
-                                                              "o=Ok, 20,80,60,20\ne=Exit, 180,0,20,20\n");
+        folder_.WriteText("skin_message_hint.ini",
+                          pictures
+                              + "[BUTTONPOS]\nt=Caption Title, 0,0,200,20\n"
+                                "o=Ok, 20,80,60,20\ne=Exit, 180,0,20,20\n");
     }
 
     // Runs the box and, once it shows, lets the test act on it.

@@ -16,20 +16,19 @@ constexpr int kHeight = 120;
 
 // Controls in an order of their own; the state pictures change only inside
 // the controls that take clicks, as a skin's do, so the labels stay texts.
-const QString kControls = QStringLiteral(
-    "[BUTTONPOS]\n"
-    "a=Go, 0,90,60,20\n"
-    "b=Off, 50,60,40,20\n"
-    "c=Speed, 70,30,100,20\n"
-    "d=Title, 0,0,100,20\n"
-    "e=Exit, 180,0,20,20\n"
-    "f=On, 0,60,40,20\n"
-    "g=Speed Caption, 0,30,60,20\n"
-    "h=Option, 100,60,40,20\n"
-    "i=Gone, 140,90,50,20\n");
+const QString kControls = QStringLiteral("[BUTTONPOS]\n"
+                                         "a=Go, 0,90,60,20\n"
+                                         "b=Off, 50,60,40,20\n"
+                                         "c=Speed, 70,30,100,20\n"
+                                         "d=Title, 0,0,100,20\n"
+                                         "e=Exit, 180,0,20,20\n"
+                                         "f=On, 0,60,40,20\n"
+                                         "g=Speed Caption, 0,30,60,20\n"
+                                         "h=Option, 100,60,40,20\n"
+                                         "i=Gone, 140,90,50,20\n");
 
-const QRect kAnswering[] = {{0, 90, 60, 20},  {50, 60, 40, 20}, {70, 30, 100, 20}, {180, 0, 20, 20},
-                            {0, 60, 40, 20},  {100, 60, 40, 20}, {140, 90, 50, 20}};
+const QRect kAnswering[] = {{0, 90, 60, 20}, {50, 60, 40, 20},  {70, 30, 100, 20}, {180, 0, 20, 20},
+                            {0, 60, 40, 20}, {100, 60, 40, 20}, {140, 90, 50, 20}};
 
 QImage StatePicture(QRgb controls)
 {
@@ -170,7 +169,7 @@ TEST_F(SkinKeysTest, ArrowsMoveTheSliderAndWalkTheRadioGroup)
     {
         int key;
         int position;
-    } steps[] = {{Qt::Key_Right, 6}, {Qt::Key_Up, 7}, {Qt::Key_Left, 6}, {Qt::Key_End, 10},
+    } steps[] = {{Qt::Key_Right, 6},  {Qt::Key_Up, 7},       {Qt::Key_Left, 6}, {Qt::Key_End, 10},
                  {Qt::Key_Right, 10}, {Qt::Key_PageDown, 9}, {Qt::Key_Home, 0}, {Qt::Key_Down, 0}};
     for (const auto& step : steps) {
         Key(step.key);
@@ -193,8 +192,13 @@ TEST_F(SkinKeysTest, AFocusGroupIsOneStopWalkedByArrows)
     Skin().SetFocusGroup(true);
     Skin().SetFocusedControl(Skin().FindButton("On"));
     EXPECT_EQ(Names(Skin().FocusChain()), std::vector<QString>{"On"});
-    for (const auto& [key, name] : {std::pair{Qt::Key_Right, "Off"}, {Qt::Key_Right, "Option"}, {Qt::Key_Left, "Off"},
-                                    {Qt::Key_Left, "On"}, {Qt::Key_Down, "Go"}, {Qt::Key_Left, "Go"}, {Qt::Key_Up, "On"}}) {
+    for (const auto& [key, name] : {std::pair{Qt::Key_Right, "Off"},
+                                    {Qt::Key_Right, "Option"},
+                                    {Qt::Key_Left, "Off"},
+                                    {Qt::Key_Left, "On"},
+                                    {Qt::Key_Down, "Go"},
+                                    {Qt::Key_Left, "Go"},
+                                    {Qt::Key_Up, "On"}}) {
         Key(key);
         EXPECT_EQ(Focused().toStdString(), name) << key;
     }
@@ -209,11 +213,10 @@ TEST_F(SkinKeysTest, AccessibleTreeGivesRolesNamesAndStates)
     {
         const char* name;
         QAccessible::Role role;
-    } expected[] = {{"Settings", QAccessible::StaticText}, {"Close", QAccessible::Button},
-                    {"Speed", QAccessible::StaticText},    {"Speed", QAccessible::Slider},
-                    {"On", QAccessible::RadioButton},      {"Off", QAccessible::RadioButton},
-                    {"Option", QAccessible::CheckBox},     {"Go", QAccessible::Button},
-                    {"Gone", QAccessible::Button}};
+    } expected[] = {
+        {"Settings", QAccessible::StaticText}, {"Close", QAccessible::Button},   {"Speed", QAccessible::StaticText},
+        {"Speed", QAccessible::Slider},        {"On", QAccessible::RadioButton}, {"Off", QAccessible::RadioButton},
+        {"Option", QAccessible::CheckBox},     {"Go", QAccessible::Button},      {"Gone", QAccessible::Button}};
     ASSERT_EQ(image->childCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < image->childCount(); ++i) {
         EXPECT_EQ(image->child(i)->text(QAccessible::Name), expected[i].name) << i;
@@ -300,9 +303,10 @@ protected:
     {
         languages_.SetConfiguredLanguage(static_cast<int>(LanguageId::English));
         languages_.ChooseLanguageList(QLocale(QLocale::English));
-        folder_.WriteText("skin_message.ini", folder_.StatePictures(200, 120)
-                                                  + "[BUTTONPOS]\nt=Caption Title, 0,0,160,20\ne=Exit, 180,0,20,20\n"
-                                                    "o=Ok, 20,80,60,20\nc=Cancel, 120,80,60,20\n");
+        folder_.WriteText("skin_message.ini",
+                          folder_.StatePictures(200, 120)
+                              + "[BUTTONPOS]\nt=Caption Title, 0,0,160,20\ne=Exit, 180,0,20,20\n"
+                                "o=Ok, 20,80,60,20\nc=Cancel, 120,80,60,20\n");
     }
 
     // With tabIn the keyboard first brings the focus to the box's first button.

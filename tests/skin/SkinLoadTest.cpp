@@ -18,7 +18,8 @@ struct LineCase
     bool once;
 };
 
-class ControlLineTest : public ::testing::TestWithParam<LineCase> {};
+class ControlLineTest : public ::testing::TestWithParam<LineCase>
+{};
 
 TEST_P(ControlLineTest, FlagsFieldDecidesWhetherTheNumbersAreRead)
 {
@@ -35,13 +36,12 @@ TEST_P(ControlLineTest, FlagsFieldDecidesWhetherTheNumbersAreRead)
     EXPECT_EQ(button->once, c.once);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ControlLineTest,
-                         ::testing::Values(LineCase{"Btn,ONCE,10,20,30,40", true, true},
-                                           LineCase{"Btn, 10,20,30,40", true, false},
-                                           LineCase{"Btn,10,20,30,40", false, false},
-                                           LineCase{"Btn, 10,20,0,40", false, false},
-                                           LineCase{",x,10,20,30,40", false, false}),
-                         [](const ::testing::TestParamInfo<LineCase>& info) { return "Line" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ControlLineTest,
+    ::testing::Values(LineCase{"Btn,ONCE,10,20,30,40", true, true}, LineCase{"Btn, 10,20,30,40", true, false},
+                      LineCase{"Btn,10,20,30,40", false, false}, LineCase{"Btn, 10,20,0,40", false, false},
+                      LineCase{",x,10,20,30,40", false, false}),
+    [](const ::testing::TestParamInfo<LineCase>& info) { return "Line" + std::to_string(info.index); });
 
 TEST(ControlLine, OverlongNamesAreRejected)
 {
@@ -65,8 +65,9 @@ TEST(SkinLoad, OffsetMovesTheControlButNotItsTextRectangle)
 {
     SkinFolder folder;
     SkinnedWindow window(folder, "skin.ini",
-                         folder.StatePictures(200, 100) + "OffsetX=5\nOffsetY=2\n[BUTTONPOS]\n"
-                                                          "b=Btn, 10,0,80,30,20,5,50,10\n");
+                         folder.StatePictures(200, 100)
+                             + "OffsetX=5\nOffsetY=2\n[BUTTONPOS]\n"
+                               "b=Btn, 10,0,80,30,20,5,50,10\n");
     const TSkinButton* button = window.Skin()->FindButton("Btn");
     ASSERT_TRUE(button);
     EXPECT_EQ(button->main.rect, (SkinRect{15, 2, 95, 32}));
@@ -76,8 +77,7 @@ TEST(SkinLoad, OffsetMovesTheControlButNotItsTextRectangle)
 TEST(SkinLoad, RightAndBottomEdgesClampOnePixelInside)
 {
     SkinFolder folder;
-    SkinnedWindow window(folder, "skin.ini",
-                         folder.StatePictures(200, 100) + "[BUTTONPOS]\nb=Btn, 150,50,80,80\n");
+    SkinnedWindow window(folder, "skin.ini", folder.StatePictures(200, 100) + "[BUTTONPOS]\nb=Btn, 150,50,80,80\n");
     EXPECT_EQ(window.Skin()->FindButton("Btn")->main.rect, (SkinRect{150, 50, 199, 99}));
 }
 
@@ -138,8 +138,7 @@ TEST(SkinLoad, DuplicateNamesAreAllDrawnButOnlyTheFirstIsFound)
 {
     SkinFolder folder;
     SkinnedWindow window(folder, "skin.ini",
-                         folder.StatePictures(200, 100)
-                             + "[BUTTONPOS]\na=Btn, 0,0,20,20\nb=Btn, 50,50,20,20\n");
+                         folder.StatePictures(200, 100) + "[BUTTONPOS]\na=Btn, 0,0,20,20\nb=Btn, 50,50,20,20\n");
     TSkin& skin = *window.Skin();
     ASSERT_EQ(skin.ButtonCount(), 2);
     EXPECT_EQ(skin.FindButton("Btn"), &skin.ButtonAt(0));
@@ -273,7 +272,8 @@ TEST(SkinLoad, MaximumSizeCropsToTheTopLeft)
     EXPECT_EQ(cropped.pixel(9, 9) & 0xFFFFFF, qRgb(1, 1, 1) & 0xFFFFFF);
 }
 
-class MaskDepthTest : public ::testing::TestWithParam<int> {};
+class MaskDepthTest : public ::testing::TestWithParam<int>
+{};
 
 TEST_P(MaskDepthTest, KeyColourIsCutAwayAndTheLastColumnNeverBelongs)
 {

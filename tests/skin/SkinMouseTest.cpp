@@ -201,8 +201,8 @@ TEST_F(SkinMouseTest, APressOnAWindowInTheBackgroundActivatesItAndClicks)
     LeftButton left;
     const auto send = [&](QEvent::Type type, bool down) {
         left.down = down;
-        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton,
-                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(window->Skin()->Image(), &event);
     };
     send(QEvent::MouseMove, false);
@@ -223,8 +223,8 @@ TEST_F(SkinMouseTest, TwoClicksOnOneSpotAreTwoClicks)
     LeftButton left;
     const auto send = [&](QEvent::Type type, bool down) {
         left.down = down;
-        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton,
-                          down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
         QCoreApplication::sendEvent(window->Skin()->Image(), &event);
     };
     window->Window().activateWindow();

@@ -12,7 +12,8 @@ struct StateCase
     QRgb expected;
 };
 
-class SkinViewTest : public ::testing::TestWithParam<StateCase> {};
+class SkinViewTest : public ::testing::TestWithParam<StateCase>
+{};
 
 // Runs the real viewer on the X server and reads back its screenshot.
 QImage RenderWithSkinView(const SkinFolder& folder, const QString& state)
@@ -47,8 +48,7 @@ TEST_P(SkinViewTest, ScreenshotShowsTheControlInItsState)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, SkinViewTest,
-                         ::testing::Values(StateCase{"", kNormalColour},
-                                           StateCase{"Btn=hover", kOverColour},
+                         ::testing::Values(StateCase{"", kNormalColour}, StateCase{"Btn=hover", kOverColour},
                                            StateCase{"Btn=pressed", kDownColour},
                                            StateCase{"Btn=disabled", kDisableColour}),
                          [](const ::testing::TestParamInfo<StateCase>& info) {
@@ -66,8 +66,9 @@ TEST(SkinView, ReportsClicksOnStandardOutput)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
     viewer.setProcessEnvironment(environment);
-    viewer.start(J460_SKINVIEW_PATH, {folder.File("view.ini"), "--state", "Btn=pressed", "--state", "Btn=hover",
-                                      "--png", folder.File("out.png")});
+    viewer.start(
+        J460_SKINVIEW_PATH,
+        {folder.File("view.ini"), "--state", "Btn=pressed", "--state", "Btn=hover", "--png", folder.File("out.png")});
     ASSERT_TRUE(viewer.waitForFinished(30000));
     EXPECT_EQ(viewer.readAllStandardOutput(), "click Btn\n");
 }

@@ -66,8 +66,10 @@ const Caption kCaptions[] = {
     {"skin_update_hint.ini", "Download", {"{217}"}, 10},
     {"skin_update_exe.ini", "Caption Title", {"{209}", "{210}"}, 16},
     {"skin_update_exe.ini", "Caption Path", {"{212}"}, 10},
-    {"skin_update_exe.ini", "Caption State", {"{222}", "{223}", "{224}", "{225}", "{226}", "{227}", "{228}",
-                                              "{229}", "{230}"}, 12},
+    {"skin_update_exe.ini",
+     "Caption State",
+     {"{222}", "{223}", "{224}", "{225}", "{226}", "{227}", "{228}", "{229}", "{230}"},
+     12},
     {"skin_update_exe.ini", "Caption Download FileName", {"Vaskorin J460RGB-VX(V: 3.03)"}, 10},
     {"skin_update_exe.ini", "Caption Hint", {"{264}"}, 14, true},
     {"skin_update_exe.ini", "Close", {"{213}"}, 10},
@@ -146,8 +148,10 @@ const Caption kCaptions[] = {
     {"J460/skin_backlight.ini", "LightEffect", {"{110}"}, 10},
     {"J460/skin_backlight.ini", "LightEffect UserMode", {"{133}"}, 10},
     {"J460/skin_backlight.ini", "Backlight Effect UserMode", {"{133}-1"}, 10},
-    {"J460/skin_backlight.ini", "Backlight Effect",
-     {"{275}", "{266}", "{269}", "{280}", "{270}", "{279}", "{281}", "{268}", "{255}", "{263}"}, 10},
+    {"J460/skin_backlight.ini",
+     "Backlight Effect",
+     {"{275}", "{266}", "{269}", "{280}", "{270}", "{279}", "{281}", "{268}", "{255}", "{263}"},
+     10},
     {"J460/skin_backlight.ini", "Basic Color Caption", {"{109}"}, 10},
     {"J460/skin_backlight.ini", "Brightness Caption", {"{111}"}, 10},
     {"J460/skin_backlight.ini", "Brightness Light Caption", {"{113}"}, 10},
@@ -185,8 +189,7 @@ QFont CaptionFont(LanguageId language, int points)
 constexpr int kIndent = 8; // left or right aligned captions keep 4 pixels from the edge
 
 class CaptionFit : public testing::TestWithParam<Caption>
-{
-};
+{};
 
 TEST_P(CaptionFit, FitsInEveryLanguage)
 {
@@ -224,13 +227,12 @@ TEST_P(CaptionFit, DerivedCaptionColourReads)
     EXPECT_TRUE(lightest <= 64 || darkest >= 192) << std::hex << centre;
 }
 
-INSTANTIATE_TEST_SUITE_P(Captions, CaptionFit, testing::ValuesIn(kCaptions),
-                         [](const testing::TestParamInfo<Caption>& info) {
-                             QString name = QString::fromLatin1(info.param.skin) + QLatin1Char('_')
-                                          + QString::fromLatin1(info.param.control);
-                             name.remove(QStringLiteral("J460/")).remove(QStringLiteral(".ini"));
-                             return name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"))
-                                 .toStdString();
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Captions, CaptionFit, testing::ValuesIn(kCaptions), [](const testing::TestParamInfo<Caption>& info) {
+        QString name = QString::fromLatin1(info.param.skin) + QLatin1Char('_')
+            + QString::fromLatin1(info.param.control);
+        name.remove(QStringLiteral("J460/")).remove(QStringLiteral(".ini"));
+        return name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_")).toStdString();
+    });
 
 } // namespace

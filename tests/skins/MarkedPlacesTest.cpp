@@ -55,8 +55,8 @@ TEST(MarkedPlaces, LeaveTheClicksToTheControlsInsideThem)
 {
     BuiltSkin manager("skin_macro_manager.ini");
     ASSERT_TRUE(manager.Skin());
-    for (const char* name :
-         {"BUTTON_Start_Record", "BUTTON_Record_Start", "BUTTON_Record_Stop", "BUTTON_LoopTimes", "BUTTON_Delay_ON_OFF"}) {
+    for (const char* name : {"BUTTON_Start_Record", "BUTTON_Record_Start", "BUTTON_Record_Stop", "BUTTON_LoopTimes",
+                             "BUTTON_Delay_ON_OFF"}) {
         ASSERT_TRUE(manager.Skin()->FindButton(QLatin1String(name))) << name;
         EXPECT_EQ(manager.ClickOn(QLatin1String(name)), name);
     }

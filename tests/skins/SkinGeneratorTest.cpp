@@ -58,11 +58,11 @@ TEST(SkinGenerator, RewritesTheBuiltSkinsByteForByte)
 TEST(SkinGenerator, RefusesABrokenSource)
 {
     const char* const broken[] = {
-        "ini a.ini\nwindow 100x50\ncontrol push \"Ok\" 90,10,40,20\n",          // leaves the window
-        "ini a.ini\nwindow 100x50\ncontrol knob \"Ok\" 10,10,40,20\n",          // no such kind
-        "ini a.ini\nwindow 100x50\ncontrol push \"Ok\" 10,10,40,20 text=0,0,5,5\n", // caption outside
+        "ini a.ini\nwindow 100x50\ncontrol push \"Ok\" 90,10,40,20\n",                           // leaves the window
+        "ini a.ini\nwindow 100x50\ncontrol knob \"Ok\" 10,10,40,20\n",                           // no such kind
+        "ini a.ini\nwindow 100x50\ncontrol push \"Ok\" 10,10,40,20 text=0,0,5,5\n",              // caption outside
         "ini a.ini\nwindow 100x50\ncontrol label \"A\" 1,1,9,9\ncontrol label \"A\" 20,1,9,9\n", // twice
-        "ini a.ini\nwindow 100x50\nkeyedicon b.bmp 16x16 arrow-up neon\n",     // no such ink
+        "ini a.ini\nwindow 100x50\nkeyedicon b.bmp 16x16 arrow-up neon\n",                       // no such ink
     };
     for (const char* source : broken) {
         QTemporaryDir dir;

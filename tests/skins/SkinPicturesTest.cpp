@@ -21,12 +21,26 @@ using namespace j460::skintest;
 namespace {
 
 const char* const kSkinFiles[] = {
-    "skin_main.ini", "skin_message.ini", "skin_message_hint.ini", "skin_update_hint.ini",
-    "skin_update_exe.ini", "skin_lanuch_program.ini", "skin_send_string.ini", "skin_shortcut.ini",
-    "skin_fire_button.ini", "skin_fire_keyboard.ini", "skin_macro_manager.ini", "skin_select_macro.ini",
-    "skin_macro_insert.ini", "skin_macro_insert_delay.ini", "skin_profile_manager.ini",
-    "skin_synchronize.ini", "J460/skin_performance.ini", "J460/skin_backlight.ini",
-    "J460/skin_assignment.ini", "J460/skin_keyboard.ini",
+    "skin_main.ini",
+    "skin_message.ini",
+    "skin_message_hint.ini",
+    "skin_update_hint.ini",
+    "skin_update_exe.ini",
+    "skin_lanuch_program.ini",
+    "skin_send_string.ini",
+    "skin_shortcut.ini",
+    "skin_fire_button.ini",
+    "skin_fire_keyboard.ini",
+    "skin_macro_manager.ini",
+    "skin_select_macro.ini",
+    "skin_macro_insert.ini",
+    "skin_macro_insert_delay.ini",
+    "skin_profile_manager.ini",
+    "skin_synchronize.ini",
+    "J460/skin_performance.ini",
+    "J460/skin_backlight.ini",
+    "J460/skin_assignment.ini",
+    "J460/skin_keyboard.ini",
 };
 
 const char* const kScreenPictures[] = {"Normal", "Over", "Down", "Disable", "Hide", "ColorMask", "Mask"};
@@ -49,8 +63,7 @@ SkinFile Load(const char* ini)
 }
 
 class SkinPictures : public testing::TestWithParam<const char*>
-{
-};
+{};
 
 TEST_P(SkinPictures, AreAllTheSizeOfNormal)
 {
@@ -100,8 +113,10 @@ TEST_P(SkinPictures, EveryControlShowsItsStatesAsTheWholePictures)
             for (int row = std::max(home.top, 0); row < std::min(home.bottom, drawn.height()); ++row) {
                 const int from = std::max(j460::SlantedLeftEdge(home, row, control.slantLeft), 0);
                 const int to = std::min(j460::SlantedRightEdge(home, row, control.slantRight), drawn.width());
-                same = same && (to <= from || std::equal(drawn.constScanLine(row) + 3 * from, drawn.constScanLine(row) + 3 * to,
-                                                         whole.constScanLine(row) + 3 * from));
+                same = same
+                    && (to <= from
+                        || std::equal(drawn.constScanLine(row) + 3 * from, drawn.constScanLine(row) + 3 * to,
+                                      whole.constScanLine(row) + 3 * from));
             }
             EXPECT_TRUE(same) << key << " of " << control.name.toStdString();
         }
@@ -167,8 +182,8 @@ TEST_P(SkinPictures, RenderInTheSkinViewer)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     viewer.setProcessEnvironment(environment);
-    viewer.start(QStringLiteral(J460_SKINVIEW), {BuiltSkins().filePath(QString::fromLatin1(GetParam())),
-                                                  QStringLiteral("--png"), png});
+    viewer.start(QStringLiteral(J460_SKINVIEW),
+                 {BuiltSkins().filePath(QString::fromLatin1(GetParam())), QStringLiteral("--png"), png});
     ASSERT_TRUE(viewer.waitForFinished(30000));
     ASSERT_EQ(viewer.exitCode(), 0) << viewer.readAllStandardError().toStdString();
 
@@ -251,8 +266,8 @@ TEST(SharedPictures, UpdateToolLooksAreTheControlsSize)
     const QSize control = ControlSize("skin_main.ini", "Update Tool");
     for (const char* variant : {"", "-1"})
         for (const char* state : {"normal", "over", "down"}) {
-            const QString file = QStringLiteral("Main_UpdateToolButton%1_%2.bmp")
-                                     .arg(QLatin1String(variant), QLatin1String(state));
+            const QString file =
+                QStringLiteral("Main_UpdateToolButton%1_%2.bmp").arg(QLatin1String(variant), QLatin1String(state));
             EXPECT_EQ(QImage(BuiltSkins().filePath(file)).size(), control) << file.toStdString();
         }
     const QImage plain(BuiltSkins().filePath(QStringLiteral("Main_UpdateToolButton_normal.bmp")));
@@ -282,8 +297,7 @@ std::optional<QRgb> MostCommonOtherThan(const QImage& image, QRgb key)
                 ++counts[pixel];
     if (counts.isEmpty())
         return std::nullopt;
-    return *std::max_element(counts.keyBegin(), counts.keyEnd(),
-                             [&](QRgb a, QRgb b) { return counts[a] < counts[b]; });
+    return *std::max_element(counts.keyBegin(), counts.keyEnd(), [&](QRgb a, QRgb b) { return counts[a] < counts[b]; });
 }
 
 // The macro editor keys magenta out of its row icons and draws them on the
@@ -298,9 +312,8 @@ TEST(SharedPictures, MacroRowIconsAreKeyedWithoutFringe)
         QSize size;
     };
     const Icon icons[] = {
-        {"MacroDeviceKeyboard.bmp", {36, 20}}, {"MacroDeviceDelay.bmp", {36, 20}},
-        {"MacroDeviceMouse.bmp", {36, 20}},    {"MacroActionDown.bmp", {16, 16}},
-        {"MacroActionUp.bmp", {16, 16}},       {"MacroActionDelay.bmp", {17, 17}},
+        {"MacroDeviceKeyboard.bmp", {36, 20}}, {"MacroDeviceDelay.bmp", {36, 20}}, {"MacroDeviceMouse.bmp", {36, 20}},
+        {"MacroActionDown.bmp", {16, 16}},     {"MacroActionUp.bmp", {16, 16}},    {"MacroActionDelay.bmp", {17, 17}},
     };
     for (const Icon& icon : icons) {
         const QString path = BuiltSkins().filePath(QLatin1String(icon.file));
@@ -369,14 +382,20 @@ TEST(SharedPictures, ThumbsKeepTheirKeyColourWhereItIsRead)
         {"right", [](QSize s) { return QPoint(s.width() / 2, s.height() - 1); }, false},
     };
     const char* const tracks[][2] = {
-        {"J460/skin_performance.ini", "Repeat Delay"}, {"J460/skin_performance.ini", "Repeat Speed"},
-        {"J460/skin_backlight.ini", "Brightness"},     {"J460/skin_backlight.ini", "Speed"},
-        {"skin_synchronize.ini", "Light Speed TrackBar"}, {"skin_synchronize.ini", "Light Bright TrackBar"},
-        {"skin_synchronize.ini", "red"}, {"skin_synchronize.ini", "green"}, {"skin_synchronize.ini", "blue"},
+        {"J460/skin_performance.ini", "Repeat Delay"},
+        {"J460/skin_performance.ini", "Repeat Speed"},
+        {"J460/skin_backlight.ini", "Brightness"},
+        {"J460/skin_backlight.ini", "Speed"},
+        {"skin_synchronize.ini", "Light Speed TrackBar"},
+        {"skin_synchronize.ini", "Light Bright TrackBar"},
+        {"skin_synchronize.ini", "red"},
+        {"skin_synchronize.ini", "green"},
+        {"skin_synchronize.ini", "blue"},
     };
     for (const Thumb& thumb : thumbs)
         for (const char* suffix : {"", "_dis"}) {
-            const QString file = QStringLiteral("scroll_arrow_%1%2.bmp").arg(QLatin1String(thumb.name), QLatin1String(suffix));
+            const QString file =
+                QStringLiteral("scroll_arrow_%1%2.bmp").arg(QLatin1String(thumb.name), QLatin1String(suffix));
             const QImage image(BuiltSkins().filePath(file));
             ASSERT_FALSE(image.isNull()) << file.toStdString();
             const QRgb key = image.pixel(thumb.keyPixel(image.size()));
@@ -407,8 +426,8 @@ TEST(KeyboardPicture, ColourMaskMarksKeysAndLampsOnly)
     const SkinFile skin = Load("J460/skin_keyboard.ini");
     const QImage mask = skin.Picture("ColorMask");
     ASSERT_FALSE(mask.isNull());
-    const QStringList lacking = {"KEY_G8", "KEY_G9", "KEY_G10", "KEY_SCROLL_FUNC", "KEY_PREV_TRACK",
-                                 "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
+    const QStringList lacking = {"KEY_G8",         "KEY_G9",         "KEY_G10",       "KEY_SCROLL_FUNC",
+                                 "KEY_PREV_TRACK", "KEY_PLAY_PAUSE", "KEY_NEXT_TRACK"};
     QImage outside = mask;
     for (const ControlLine& control : skin.controls) {
         const bool tinted = control.name != QLatin1String("KEY_SPACE") && !lacking.contains(control.name);

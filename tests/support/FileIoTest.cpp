@@ -62,7 +62,8 @@ TEST(FileIo, RefusesWhatIsNotARegularFileWithoutBlocking)
     // /dev may hold plain files.
     QStringList paths{fifo, socket, dir.path()};
     for (const char* device : {"/dev/zero", "/dev/null"}) {
-        struct stat status {};
+        struct stat status
+        {};
         if (::stat(device, &status) == 0 && S_ISCHR(status.st_mode))
             paths << QLatin1String(device);
     }
@@ -98,20 +99,23 @@ TEST(FileIo, OnlyStaleStagedCopiesOfTheGivenNamesAreRemoved)
             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         }
     };
-    struct Case { const char* name; bool old; bool removed; };
+    struct Case
+    {
+        const char* name;
+        bool old;
+        bool removed;
+    };
     const Case cases[] = {
-        {"macro.kol.Ab12cD", true, true},
-        {"Default3.J460.x9Y8z7", true, true},
+        {"macro.kol.Ab12cD", true, true},   {"Default3.J460.x9Y8z7", true, true},
         {"macro.kol.Fresh1", false, false}, // another instance may be saving it now
-        {"macro.kol.damaged", true, false},
-        {"macro.kol.Ab12c", true, false},
-        {"macro.kol.Ab_2cD", true, false},
-        {"notes.txt.Ab12cD", true, false},
+        {"macro.kol.damaged", true, false}, {"macro.kol.Ab12c", true, false},
+        {"macro.kol.Ab_2cD", true, false},  {"notes.txt.Ab12cD", true, false},
         {"macro.kol", true, false},
     };
     for (const Case& c : cases)
         make(c.name, c.old);
-    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("macro.kol.Ab12cD")), dir.filePath(QStringLiteral("macro.kol.Link12"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("macro.kol.Ab12cD")),
+                            dir.filePath(QStringLiteral("macro.kol.Link12"))));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("macro.kol.Dir123")));
 
     EXPECT_EQ(RemoveStaleStagedFiles(dir.path(), {QStringLiteral("macro.kol"), QStringLiteral("Default3.J460")},

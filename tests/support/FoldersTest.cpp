@@ -11,8 +11,8 @@ TEST(Folders, PortableWhenSkinsStandBesideTheProgram)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("skins")));
-    const Folders folders = WorkOutFolders(dir.path(), QStringLiteral("j460-config"),
-                                           QStringLiteral("/xdg"), QStringLiteral("/home/u"));
+    const Folders folders = WorkOutFolders(dir.path(), QStringLiteral("j460-config"), QStringLiteral("/xdg"),
+                                           QStringLiteral("/home/u"));
     EXPECT_EQ(folders.resources, dir.path() + QStringLiteral("/"));
     EXPECT_EQ(folders.skins, dir.path() + QStringLiteral("/skins/"));
     EXPECT_EQ(folders.config, dir.path() + QStringLiteral("/config/"));

@@ -11,36 +11,40 @@ namespace {
 
 // One file with the troubles real INI files have: duplicate keys and
 // sections, blanks around '=', quotes, comments, CRLF, no final newline.
-const QString kTricky = QStringLiteral(
-    "; leading comment\r\n"
-    "orphan=before any section\r\n"
-    "[Setting]\r\n"
-    "  Language =  2  \r\n"
-    "language=1\r\n"
-    ";Language=0\r\n"
-    "Quoted=\"  spaced  \"\r\n"
-    "Single='x'\r\n"
-    "HalfQuote=\"open\r\n"
-    "Empty=\r\n"
-    "NoEquals\r\n"
-    "Name=Vaskorin 中文(简体)\r\n"
-    "\r\n"
-    "[BUTTONPOS]\r\n"
-    "Btn=1,2,3,4\r\n"
-    "Other=5\r\n"
-    "Btn=9,9,9,9\r\n"
-    "[setting]\r\n"
-    "Language=0\r\n"
-    "Late=yes");
+const QString kTricky = QStringLiteral("; leading comment\r\n"
+                                       "orphan=before any section\r\n"
+                                       "[Setting]\r\n"
+                                       "  Language =  2  \r\n"
+                                       "language=1\r\n"
+                                       ";Language=0\r\n"
+                                       "Quoted=\"  spaced  \"\r\n"
+                                       "Single='x'\r\n"
+                                       "HalfQuote=\"open\r\n"
+                                       "Empty=\r\n"
+                                       "NoEquals\r\n"
+                                       "Name=Vaskorin 中文(简体)\r\n"
+                                       "\r\n"
+                                       "[BUTTONPOS]\r\n"
+                                       "Btn=1,2,3,4\r\n"
+                                       "Other=5\r\n"
+                                       "Btn=9,9,9,9\r\n"
+                                       "[setting]\r\n"
+                                       "Language=0\r\n"
+                                       "Late=yes");
 
 TEST(IniFile, ReadsLikeWindows)
 {
     const IniFile ini = IniFile::FromText(kTricky);
-    struct Case { const char* section; const char* key; QString expected; };
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        QString expected;
+    };
     const Case cases[] = {
-        {"Setting", "Language", QStringLiteral("2")},          // first match, trimmed
-        {"SETTING", "LANGUAGE", QStringLiteral("2")},          // case ignored
-        {"Setting", "Quoted", QStringLiteral("  spaced  ")},   // one pair of quotes removed
+        {"Setting", "Language", QStringLiteral("2")},        // first match, trimmed
+        {"SETTING", "LANGUAGE", QStringLiteral("2")},        // case ignored
+        {"Setting", "Quoted", QStringLiteral("  spaced  ")}, // one pair of quotes removed
         {"Setting", "Single", QStringLiteral("x")},
         {"Setting", "HalfQuote", QStringLiteral("\"open")},
         {"Setting", "Empty", QString()},
@@ -49,10 +53,12 @@ TEST(IniFile, ReadsLikeWindows)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ini.ReadString(QString::fromLatin1(c.section), QString::fromLatin1(c.key), QStringLiteral("?")),
-                  c.expected) << c.section << "/" << c.key;
+                  c.expected)
+            << c.section << "/" << c.key;
 
     EXPECT_EQ(ini.ReadString(QStringLiteral("Setting"), QStringLiteral("Late"), QStringLiteral("default")),
-              QStringLiteral("default")) << "only the first section of a name counts";
+              QStringLiteral("default"))
+        << "only the first section of a name counts";
     EXPECT_EQ(ini.ReadString(QStringLiteral("Setting"), QStringLiteral("orphan"), QStringLiteral("d")),
               QStringLiteral("d"));
     EXPECT_FALSE(ini.Value(QStringLiteral("Setting"), QStringLiteral("NoEquals")));
@@ -71,10 +77,14 @@ TEST(IniFile, EnumeratesInFileOrderWithDuplicates)
 
 TEST(IniFile, IntegersParseWholeTextOrFallBack)
 {
-    struct Case { const char* text; int expected; };
+    struct Case
+    {
+        const char* text;
+        int expected;
+    };
     const Case cases[] = {
-        {"5", 5}, {" -1 ", -1}, {"+7", 7}, {"0x1F", 31}, {"$10", 16},
-        {"", -1}, {"abc", -1}, {"12abc", -1}, {"0x", -1}, {"99999999999", -1}, {"1.5", -1},
+        {"5", 5},    {" -1 ", -1},  {"+7", 7},  {"0x1F", 31},        {"$10", 16}, {"", -1},
+        {"abc", -1}, {"12abc", -1}, {"0x", -1}, {"99999999999", -1}, {"1.5", -1},
     };
     for (const Case& c : cases) {
         const IniFile ini = IniFile::FromText(QStringLiteral("[S]\nK=%1\n").arg(QString::fromLatin1(c.text)));
@@ -102,7 +112,11 @@ TEST(IniFile, WritingKeepsEveryOtherLineAndTheLineEnds)
 // ending keeps its own, and a file without a final newline stays without.
 TEST(IniFile, WrittenLinesKeepTheFilesOwnLineEnding)
 {
-    struct Case { const char* before; const char* after; };
+    struct Case
+    {
+        const char* before;
+        const char* after;
+    };
     const Case cases[] = {
         {"[A]\nx=1\n", "[A]\nx=1\n\n[B]\nk=v\n"},
         {"[A]\r\nx=1\r\n", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
@@ -125,11 +139,17 @@ TEST(IniFile, LookupsFollowWrites)
     ini.WriteString(QStringLiteral("a"), QStringLiteral("New"), QStringLiteral("4"));
     ini.WriteString(QStringLiteral("C"), QStringLiteral("w"), QStringLiteral("5"));
     ini.WriteString(QStringLiteral("B"), QStringLiteral("Y"), QStringLiteral("6"));
-    struct Case { const char* section; const char* key; const char* value; };
+    struct Case
+    {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
     const Case cases[] = {{"A", "x", "1"}, {"A", "new", "4"}, {"b", "y", "6"}, {"C", "W", "5"}, {"A", "z", "?"}};
     for (const Case& c : cases)
         EXPECT_EQ(ini.ReadString(QLatin1String(c.section), QLatin1String(c.key), QStringLiteral("?")),
-                  QLatin1String(c.value)) << c.section << "/" << c.key;
+                  QLatin1String(c.value))
+            << c.section << "/" << c.key;
     EXPECT_EQ(ini.Text(), QStringLiteral("[A]\nx=1\nNew=4\n[B]\nY=6\n[a]\nz=3\n\n[C]\nw=5\n"));
 }
 
@@ -143,8 +163,8 @@ TEST(IniFile, WritesAFileThatDidNotExistAndReadsItBack)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Setting"), QStringLiteral("Language"), -1), 2);
     EXPECT_EQ(ini.ReadString(QStringLiteral("Other"), QStringLiteral("Name"), {}), QStringLiteral("中文"));
     EXPECT_EQ(ini.Text(), QStringLiteral("[Setting]\nLanguage=2\n\n[Other]\nName=中文\n"));
-    EXPECT_FALSE(WriteIniInteger(dir.filePath(QStringLiteral("missing/x.ini")), QStringLiteral("S"),
-                                 QStringLiteral("K"), 1));
+    EXPECT_FALSE(
+        WriteIniInteger(dir.filePath(QStringLiteral("missing/x.ini")), QStringLiteral("S"), QStringLiteral("K"), 1));
 }
 
 TEST(IniFile, KeepsAByteOrderMark)

@@ -58,14 +58,21 @@ TEST_F(KeyNames, TheLayoutNamesCharacterKeysAndTheTableTheRest)
 
 TEST_F(KeyNames, EventsTakeCodeFromTheTableAndNameFromTheLayout)
 {
-    struct Case { std::uint32_t vk; std::uint32_t scan; std::uint32_t flags; const char* name; std::uint16_t code; };
+    struct Case
+    {
+        std::uint32_t vk;
+        std::uint32_t scan;
+        std::uint32_t flags;
+        const char* name;
+        std::uint16_t code;
+    };
     const Case cases[] = {
         {0x41, 0x1E, 0, "A", 0x04},
-        {0xA1, 0x36, kHookFlagExtended, "R-SHIFT", 0xE5},          // right shift from the hook
-        {0xA1, 0x36, 0, "", 0},                                     // no plain row 36
+        {0xA1, 0x36, kHookFlagExtended, "R-SHIFT", 0xE5}, // right shift from the hook
+        {0xA1, 0x36, 0, "", 0},                           // no plain row 36
         {0xAF, 0x00, kHookFlagExtended | kHookFlagInjected, "Volume+", 0x80E9},
         {0xAE, 0x00, kHookFlagExtended | kHookFlagInjected, "Volume-", 0x80EA},
-        {0x41, 0x1E, kHookFlagInjected, "", 0},                     // injected alone: no variant
+        {0x41, 0x1E, kHookFlagInjected, "", 0}, // injected alone: no variant
         {0x15, 0xF1, kHookFlagExtended, "HANJA/KANJI", 0x91},
         {0x15, 0xF2, kHookFlagExtended, "KANA/HANGUL", 0x90},
         {0x15, 0xF1, kHookFlagExtended | kHookFlagInjected, "", 0},
@@ -82,10 +89,16 @@ TEST_F(KeyNames, EventsTakeCodeFromTheTableAndNameFromTheLayout)
 
 TEST_F(KeyNames, CodesFindTheirKeysThroughTheUsageIndex)
 {
-    struct Case { std::uint16_t code; const char* name; std::uint16_t scan; std::uint32_t variant; };
+    struct Case
+    {
+        std::uint16_t code;
+        const char* name;
+        std::uint16_t scan;
+        std::uint32_t variant;
+    };
     const Case cases[] = {
         {0x29, "Esc", 0x01, kVariantPlain},
-        {0x32, "\\|", 0x2B, kVariantPlain},            // non-US number sign takes the backslash key
+        {0x32, "\\|", 0x2B, kVariantPlain}, // non-US number sign takes the backslash key
         {0x31, "\\|", 0x2B, kVariantPlain},
         {0x64, "\\|", 0x56, kVariantPlain},
         {0xE5, "R-SHIFT", 0x36, kVariantExtended},
@@ -137,7 +150,11 @@ TEST_F(KeyNames, EveryTableKeyHasAnEventCodeThatLeadsBack)
 
 TEST(EscapeMenuText, GuardsSeparatorsAndAccelerators)
 {
-    struct Case { const char* in; const char* out; };
+    struct Case
+    {
+        const char* in;
+        const char* out;
+    };
     const Case cases[] = {{"a&b", "a&&b"}, {"-", "-&"}, {"--", "--"}, {"&&", "&&&&"}, {"", ""}, {"R&D-", "R&&D-"}};
     for (const Case& c : cases)
         EXPECT_EQ(EscapeMenuText(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;

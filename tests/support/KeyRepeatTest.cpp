@@ -8,8 +8,8 @@ TEST(KeyRepeat, UnitsConvertBothWays)
 {
     EXPECT_EQ(RepeatDelayMs(0), 250);
     EXPECT_EQ(RepeatDelayMs(3), 1000);
-    EXPECT_EQ(RepeatIntervalMs(0), 400);  // 2.5 keys a second
-    EXPECT_EQ(RepeatIntervalMs(31), 33);  // 30 keys a second
+    EXPECT_EQ(RepeatIntervalMs(0), 400); // 2.5 keys a second
+    EXPECT_EQ(RepeatIntervalMs(31), 33); // 30 keys a second
     for (int delay = 0; delay <= 3; ++delay)
         EXPECT_EQ(RepeatDelayFromMs(RepeatDelayMs(delay)), delay);
     for (int speed = 0; speed <= 31; ++speed)

@@ -20,10 +20,14 @@ namespace {
 
 TEST(FormatBcdVersion, WritesNibblesWithAPointAfterTheSecond)
 {
-    struct Case { std::uint16_t value; const char* text; };
+    struct Case
+    {
+        std::uint16_t value;
+        const char* text;
+    };
     const Case cases[] = {
-        {0x0303, "3.03"}, {0x1234, "12.34"}, {0x0399, "3.99"}, {0x0A05, "A.05"},
-        {0x0000, "0.00"}, {0x0FFF, "F.FF"}, {0x1000, "10.00"}, {0xFFFF, "FF.FF"},
+        {0x0303, "3.03"}, {0x1234, "12.34"}, {0x0399, "3.99"},  {0x0A05, "A.05"},
+        {0x0000, "0.00"}, {0x0FFF, "F.FF"},  {0x1000, "10.00"}, {0xFFFF, "FF.FF"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatBcdVersion(c.value), QString::fromLatin1(c.text)) << std::hex << c.value;
@@ -78,7 +82,12 @@ TEST(RestartTimer, RestartsOnlyARunningTimerUnlessForced)
 
 TEST(IsSkinnableWindows, FollowsTheVersionRule)
 {
-    struct Case { int major; int minor; bool skinnable; };
+    struct Case
+    {
+        int major;
+        int minor;
+        bool skinnable;
+    };
     const Case cases[] = {{5, 1, true}, {6, 1, true}, {6, 2, true}, {5, 0, false}, {6, 0, false}, {4, 10, false}};
     for (const Case& c : cases)
         EXPECT_EQ(IsSkinnableSystemVersion(c.major, c.minor), c.skinnable) << c.major << "." << c.minor;
@@ -96,7 +105,8 @@ public:
     bool PhysicalButtonDown(platform::MouseButton button) const override
     {
         return button == platform::MouseButton::Left ? physicalLeft
-             : button == platform::MouseButton::Right ? physicalRight : false;
+            : button == platform::MouseButton::Right ? physicalRight
+                                                     : false;
     }
 };
 

@@ -34,15 +34,22 @@ struct Siblings
 
 TEST(PlaceControlBehind, PutsTheControlDirectlyAboveOrBelowTheReference)
 {
-    struct Case { int control; int reference; bool above; const char* order; };
+    struct Case
+    {
+        int control;
+        int reference;
+        bool above;
+        const char* order;
+    };
     const Case cases[] = {
-        {0, 3, false, "12034"}, {0, 3, true, "12304"}, {4, 1, false, "04123"}, {4, 1, true, "01423"},
-        {3, 4, true, "01243"}, {1, 0, false, "10234"}, {2, 1, true, "01234"}, {2, 2, true, "01234"},
+        {0, 3, false, "12034"}, {0, 3, true, "12304"},  {4, 1, false, "04123"}, {4, 1, true, "01423"},
+        {3, 4, true, "01243"},  {1, 0, false, "10234"}, {2, 1, true, "01234"},  {2, 2, true, "01234"},
     };
     for (const Case& c : cases) {
         Siblings s(5);
         PlaceControlBehind(s.children[c.control], s.children[c.reference], c.above);
-        EXPECT_EQ(s.Order(), QString::fromLatin1(c.order)) << c.control << (c.above ? " above " : " below ") << c.reference;
+        EXPECT_EQ(s.Order(), QString::fromLatin1(c.order))
+            << c.control << (c.above ? " above " : " below ") << c.reference;
     }
 }
 

@@ -43,8 +43,7 @@ TEST(UpdateCheck, AKeyboardBelowItsBuiltinVersionOrUnsupportedIsDue)
         EXPECT_TRUE(rig.window.CheckForUpdates());
         EXPECT_EQ(rig.Device().UpdateDue(), c.due) << std::hex << c.version;
         EXPECT_EQ(rig.host.counts.back(), c.due ? 1 : 0) << std::hex << c.version;
-        EXPECT_EQ(rig.window.UpdateSummaryText(),
-                  c.due ? QStringLiteral("\nJ460(J460 F/W file, V: 3.03)") : QString());
+        EXPECT_EQ(rig.window.UpdateSummaryText(), c.due ? QStringLiteral("\nJ460(J460 F/W file, V: 3.03)") : QString());
     }
 }
 
@@ -137,14 +136,15 @@ TEST(UpdateWindow, WithNothingDueItOpensOnItsOwnPageWhereBrowseTakesAFile)
 {
     UpdateWindowRig rig(0x0303);
     rig.window.CheckForUpdates();
-    EXPECT_EQ(rig.Open(false, [&](TFormUpdate& window) {
-                  EXPECT_TRUE(window.ProgressPageShown());
-                  EXPECT_TRUE(Enabled(window.ProgressSkin(), "Borwse"));
-                  EXPECT_TRUE(Enabled(window.ProgressSkin(), "Close"));
-                  EXPECT_TRUE(window.FileNameField()->isVisible());
-                  EXPECT_TRUE(window.FileNameField()->isReadOnly());
-                  UpdateWindowRig::Click(window.ProgressSkin(), "Close");
-              }),
+    EXPECT_EQ(rig.Open(false,
+                       [&](TFormUpdate& window) {
+                           EXPECT_TRUE(window.ProgressPageShown());
+                           EXPECT_TRUE(Enabled(window.ProgressSkin(), "Borwse"));
+                           EXPECT_TRUE(Enabled(window.ProgressSkin(), "Close"));
+                           EXPECT_TRUE(window.FileNameField()->isVisible());
+                           EXPECT_TRUE(window.FileNameField()->isReadOnly());
+                           UpdateWindowRig::Click(window.ProgressSkin(), "Close");
+                       }),
               TFormUpdate::kResultCancel);
     EXPECT_TRUE(rig.host.switchingSuspended == false);
 }
@@ -175,11 +175,12 @@ TEST(UpdateWindow, TheBuiltinStartAsksFirstAndClosesTheWindowWhenDeclined)
 {
     UpdateWindowRig rig;
     rig.window.CheckForUpdates();
-    EXPECT_EQ(rig.Open(true, [&](TFormUpdate& window) {
-                  EXPECT_TRUE(window.ProgressPageShown());
-                  EXPECT_FALSE(Enabled(window.ProgressSkin(), "Borwse"));
-                  EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
-              }),
+    EXPECT_EQ(rig.Open(true,
+                       [&](TFormUpdate& window) {
+                           EXPECT_TRUE(window.ProgressPageShown());
+                           EXPECT_FALSE(Enabled(window.ProgressSkin(), "Borwse"));
+                           EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }));
+                       }),
               TFormUpdate::kResultCancel);
     ASSERT_EQ(rig.host.boxes.messages.size(), 1);
     EXPECT_EQ(rig.host.boxes.messages[0], QStringLiteral("skin_message.ini text 221\n\n(FW: 3.03)"));

@@ -66,16 +66,15 @@ const Command kCommands[] = {
     {"profile commit", "", 0, 0, Reach::Keyboard, 0, "write the active profile to the keyboard and its file",
      CommitProfile},
     {"profile reset", "N", 1, 1, Reach::Keyboard, 0, "put profile N back to the factory settings", ResetProfile},
-    {"profile export", "N FILE", 2, 2, Reach::ReadsFiles, 0, "write profile N to a .J460 file", ExportProfileFile,
-     1},
+    {"profile export", "N FILE", 2, 2, Reach::ReadsFiles, 0, "write profile N to a .J460 file", ExportProfileFile, 1},
     {"profile import", "N FILE", 2, 2, Reach::Keyboard, 0, "take a .J460 file as profile N", ImportProfile, 1},
     {"set", "WHAT VALUE", 2, 2, Reach::Keyboard, kCommitOption,
      "effect NAME|brightness 0..5|speed 0..5|colour NAME|mode 1..4", ChangeSetting},
     {"macro list", "", 0, 0, Reach::ReadsFiles, 0, "list the stored macros", ListMacros},
     {"macro export", "NAME|N FILE", 2, 2, Reach::ReadsFiles, 0,
      "write a stored macro (its name or number in the list) to a .macro file", ExportMacro, 1},
-    {"macro import", "FILE", 1, 1, Reach::ChangesFiles, 0, "add the macro of a .macro file to the store",
-     ImportMacro, 0},
+    {"macro import", "FILE", 1, 1, Reach::ChangesFiles, 0, "add the macro of a .macro file to the store", ImportMacro,
+     0},
     {"flash", "FILE.hex|--builtin", 0, 1, Reach::Firmware, kBuiltinOption | kYesOption,
      "update the keyboard's firmware", Flash, 0},
 };
@@ -156,22 +155,23 @@ std::optional<int> RefuseBesideProgram(Context& context, Reach reach)
     if (!program)
         return std::nullopt;
     const QString reason = reach == Reach::ChangesFiles
-                             ? QStringLiteral("it keeps these settings in memory and would undo the change")
-                             : reach == Reach::Firmware
-                             ? QStringLiteral("its update window updates the firmware while it runs")
-                             : QStringLiteral("only one program may talk to the keyboard at a time");
-    return Fail(context, QStringLiteral("%1 is running (process %2): %3; close it first")
-                             .arg(QString::fromLatin1(kProgramName))
-                             .arg(*program)
-                             .arg(reason));
+        ? QStringLiteral("it keeps these settings in memory and would undo the change")
+        : reach == Reach::Firmware ? QStringLiteral("its update window updates the firmware while it runs")
+                                   : QStringLiteral("only one program may talk to the keyboard at a time");
+    return Fail(context,
+                QStringLiteral("%1 is running (process %2): %3; close it first")
+                    .arg(QString::fromLatin1(kProgramName))
+                    .arg(*program)
+                    .arg(reason));
 }
 
 std::optional<int> CheckFlags(Context& context, const Command& command, unsigned given)
 {
     for (const OptionFlag& flag : kFlags) {
         if (flag.bit != 0 && (given & flag.bit) && !(command.options & flag.bit))
-            return WrongUsage(context, QStringLiteral("%1 does not take %2")
-                                           .arg(QString::fromLatin1(command.words), QLatin1String(flag.name)));
+            return WrongUsage(context,
+                              QStringLiteral("%1 does not take %2")
+                                  .arg(QString::fromLatin1(command.words), QLatin1String(flag.name)));
     }
     return std::nullopt;
 }
@@ -219,8 +219,9 @@ std::variant<int, Invocation> Parse(Context& context, const QStringList& argumen
         return WrongUsage(context, QStringLiteral("unknown command '%1'").arg(words.join(u' ')));
     const QStringList operands = words.mid(used);
     if (operands.size() < command->minOperands || operands.size() > command->maxOperands)
-        return WrongUsage(context, QStringLiteral("usage: j460ctl %1 %2")
-                                       .arg(QString::fromLatin1(command->words), QString::fromLatin1(command->operands)));
+        return WrongUsage(context,
+                          QStringLiteral("usage: j460ctl %1 %2")
+                              .arg(QString::fromLatin1(command->words), QString::fromLatin1(command->operands)));
     if (const std::optional<int> status = CheckFlags(context, *command, givenOptions))
         return *status;
     return Invocation{command, operands};
@@ -241,8 +242,7 @@ QStringList WithAbsoluteFile(QStringList arguments, const Invocation& invocation
 // While j460-config runs, it is the one program that talks to the keyboard
 // and keeps the settings: the command runs inside it. Nothing when it does
 // not run or cannot be reached; the command then goes on as before.
-std::optional<int> ThroughRunningProgram(Context& context, const Invocation& invocation,
-                                         const QStringList& arguments)
+std::optional<int> ThroughRunningProgram(Context& context, const Invocation& invocation, const QStringList& arguments)
 {
     const Reach reach = invocation.command->reach;
     if (reach == Reach::ReadsFiles || reach == Reach::Firmware || context.configFolder != WorkOutFolders().config)
@@ -273,13 +273,15 @@ int RunInsideProgram(Context& context, const Invocation& invocation)
 {
     const Command& command = *invocation.command;
     if (command.reach == Reach::Firmware || context.follow)
-        return WrongUsage(context, QStringLiteral("%1 does not run inside %2")
-                                       .arg(QString::fromLatin1(command.words), QLatin1String(kProgramName)));
+        return WrongUsage(context,
+                          QStringLiteral("%1 does not run inside %2")
+                              .arg(QString::fromLatin1(command.words), QLatin1String(kProgramName)));
     if (command.fileOperand != kNoFile && QDir::isRelativePath(invocation.operands[command.fileOperand]))
         return WrongUsage(context, QStringLiteral("the file must be given as an absolute path"));
     if (context.runningShell->UpdateState().UpdateBusy())
-        return Fail(context, QStringLiteral("%1 is writing the keyboard's firmware; try again when it is done")
-                                 .arg(QLatin1String(kProgramName)));
+        return Fail(context,
+                    QStringLiteral("%1 is writing the keyboard's firmware; try again when it is done")
+                        .arg(QLatin1String(kProgramName)));
     return RunInvocation(context, invocation);
 }
 
@@ -298,8 +300,7 @@ QStringList OptionNames()
     QStringList names;
     for (const OptionFlag& flag : kFlags)
         names << QLatin1String(flag.name);
-    return names << QLatin1String(kConfigFolderOption) << QLatin1String(kHelpOption)
-                 << QLatin1String(kVersionOption);
+    return names << QLatin1String(kConfigFolderOption) << QLatin1String(kHelpOption) << QLatin1String(kVersionOption);
 }
 
 int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -332,7 +333,7 @@ ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments)
     context.runningShell = &shell;
     const std::variant<int, Invocation> parsed = Parse(context, arguments);
     result.status = std::holds_alternative<int>(parsed) ? std::get<int>(parsed)
-                                                         : RunInsideProgram(context, std::get<Invocation>(parsed));
+                                                        : RunInsideProgram(context, std::get<Invocation>(parsed));
     out.flush();
     err.flush();
     return result;

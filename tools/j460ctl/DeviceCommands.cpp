@@ -46,9 +46,10 @@ QJsonObject DecodeSettings(const SettingsBlock& settings, const TextSource& text
         {"effect", NamedValue(effect, EffectName(effect, text))},
         {"brightness", settings.Brightness()},
         {"speed", EffectSpeedApplies(effect, settings.UserLighting()) ? QJsonValue(settings.Speed()) : QJsonValue()},
-        {"colour", EffectColourApplies(effect)
-                       ? QJsonValue(NamedValue(settings.BasicColour(), BasicColourName(settings.BasicColour(), text)))
-                       : QJsonValue()},
+        {"colour",
+         EffectColourApplies(effect)
+             ? QJsonValue(NamedValue(settings.BasicColour(), BasicColourName(settings.BasicColour(), text)))
+             : QJsonValue()},
         {"userLighting", settings.UserLighting()},
         {"modeEffects", modeEffects},
     };
@@ -72,9 +73,9 @@ TClassDevice5316* UsableKeyboard(Context& context, const HeadlessHost& host)
         return nullptr;
     }
     if (!keyboard.FwSupported()) {
-        Fail(context, QStringLiteral("firmware %1 is not supported: %2")
-                          .arg(FormatBcdVersion(static_cast<std::uint16_t>(keyboard.FirmwareVersion())),
-                               host.TextById(265)));
+        Fail(context,
+             QStringLiteral("firmware %1 is not supported: %2")
+                 .arg(FormatBcdVersion(static_cast<std::uint16_t>(keyboard.FirmwareVersion())), host.TextById(265)));
         return nullptr;
     }
     if (keyboard.CurrentProfile() != keyboard.ActiveProfile())
@@ -95,8 +96,9 @@ int Finish(Context& context, const HeadlessHost& host)
 int FinishWrite(Context& context, const HeadlessHost& host)
 {
     if (host.Keyboard().KeyboardBehind()) {
-        return Fail(context, QStringLiteral("the keyboard did not take the profile; it is saved and goes to the "
-                                            "keyboard at its next connection"));
+        return Fail(context,
+                    QStringLiteral("the keyboard did not take the profile; it is saved and goes to the "
+                                   "keyboard at its next connection"));
     }
     return Finish(context, host);
 }
@@ -132,8 +134,10 @@ void PrintInfo(Context& context, const QJsonObject& facts)
     const std::pair<const char*, QJsonValue> lines[] = {
         {"product", facts["product"]},
         {"firmware", facts["firmware"].toString() + (facts["supported"].toBool() ? "" : " (not supported)")},
-        {"active profile", QStringLiteral("%1 %2").arg(facts["activeProfile"]["index"].toInt())
-                                                  .arg(facts["activeProfile"]["name"].toString())},
+        {"active profile",
+         QStringLiteral("%1 %2")
+             .arg(facts["activeProfile"]["index"].toInt())
+             .arg(facts["activeProfile"]["name"].toString())},
         {"key matrix", facts["keyMatrix"]},
         {"key mode", settings["keyMode"]},
         {"effect", settings["effect"]},
@@ -333,8 +337,9 @@ int ImportProfile(Context& context, const QStringList& operands)
     if (!model.IsForeignProfilePath(source))
         return Fail(context, QStringLiteral("%1 is one of the program's own profile files").arg(operands[1]));
     if (!model.TransferProfileFile(true, *profile, source))
-        return Fail(context, QStringLiteral("%1 is not a whole %2 file (wrong size or checksum)")
-                                 .arg(operands[1], model.ProfileFileTitle()));
+        return Fail(context,
+                    QStringLiteral("%1 is not a whole %2 file (wrong size or checksum)")
+                        .arg(operands[1], model.ProfileFileTitle()));
     AdoptImportedMacros(model, host->Macros(), *profile);
     if (*profile != model.ActiveProfile()) {
         model.SaveProfiles(*profile);
@@ -342,10 +347,11 @@ int ImportProfile(Context& context, const QStringList& operands)
     }
     if (!host->KeyboardReady()) {
         model.SaveProfiles(*profile);
-        return Fail(context, QStringLiteral("profile %1 is imported, but no %2 keyboard answered; it goes to the "
-                                            "keyboard at its next connection")
-                                 .arg(*profile + 1)
-                                 .arg(model.GetDisplayName()));
+        return Fail(context,
+                    QStringLiteral("profile %1 is imported, but no %2 keyboard answered; it goes to the "
+                                   "keyboard at its next connection")
+                        .arg(*profile + 1)
+                        .arg(model.GetDisplayName()));
     }
     // The active profile is the keyboard's own: it goes there at once. The
     // selection sends it live first, as the window does after an import, so
@@ -359,13 +365,13 @@ int ChangeSetting(Context& context, const QStringList& operands)
 {
     const Setting* setting = FindSetting(operands[0]);
     if (!setting)
-        return WrongUsage(context, QStringLiteral("no setting '%1' (effect, brightness, speed, colour, mode)").arg(operands[0]));
+        return WrongUsage(context,
+                          QStringLiteral("no setting '%1' (effect, brightness, speed, colour, mode)").arg(operands[0]));
     const Languages languages = LoadLanguages(context.configFolder);
-    const std::optional<int> value =
-        setting->parse(operands[1], [&](int n) { return languages.TextById(n); });
+    const std::optional<int> value = setting->parse(operands[1], [&](int n) { return languages.TextById(n); });
     if (!value)
-        return WrongUsage(context, QStringLiteral("%1 takes %2").arg(QLatin1String(setting->name),
-                                                                    QLatin1String(setting->values)));
+        return WrongUsage(
+            context, QStringLiteral("%1 takes %2").arg(QLatin1String(setting->name), QLatin1String(setting->values)));
     const auto host = ConnectHost(context);
     TClassDevice5316* keyboard = UsableKeyboard(context, *host);
     if (!keyboard)

@@ -27,11 +27,11 @@ QJsonObject DecodeSettings(const SettingsBlock& settings, const TextSource& text
 int ListKeyboards(Context& context, const QStringList& operands);
 int ShowInfo(Context& context, const QStringList& operands);
 int ShowProfiles(Context& context, const QStringList& operands);
-int SelectProfile(Context& context, const QStringList& operands);   // N
+int SelectProfile(Context& context, const QStringList& operands); // N
 int CommitProfile(Context& context, const QStringList& operands);
-int ResetProfile(Context& context, const QStringList& operands);    // N
-int ImportProfile(Context& context, const QStringList& operands);   // N FILE
-int ChangeSetting(Context& context, const QStringList& operands);   // WHAT VALUE
+int ResetProfile(Context& context, const QStringList& operands);  // N
+int ImportProfile(Context& context, const QStringList& operands); // N FILE
+int ChangeSetting(Context& context, const QStringList& operands); // WHAT VALUE
 
 // The settings `set` changes, and the values a shell may offer for one
 // (English names or numbers); nothing for an unknown setting.

@@ -28,9 +28,9 @@ StoreState MacroStoreState(const MacroStore& store)
         return StoreState::Missing;
     const auto bytes = ReadExactFile(store.FilePath(), MacroStoreImage::kSize);
     MacroStoreImage image;
-    const bool intact = bytes && image.Assign({reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                               MacroStoreImage::kSize})
-                     && image.Count() <= MacroStore::kMaxMacros && image.StoredChecksum() == image.ComputedChecksum();
+    const bool intact = bytes
+        && image.Assign({reinterpret_cast<const std::uint8_t*>(bytes->constData()), MacroStoreImage::kSize})
+        && image.Count() <= MacroStore::kMaxMacros && image.StoredChecksum() == image.ComputedChecksum();
     return intact ? StoreState::Intact : StoreState::Damaged;
 }
 
@@ -39,13 +39,9 @@ StoreState MacroStoreState(const MacroStore& store)
 bool LoadIntactStore(Context& context, MacroStore& store)
 {
     switch (MacroStoreState(store)) {
-    case StoreState::Missing:
-        return true;
-    case StoreState::Intact:
-        store.LoadMacroStore();
-        return true;
-    case StoreState::Damaged:
-        break;
+    case StoreState::Missing: return true;
+    case StoreState::Intact: store.LoadMacroStore(); return true;
+    case StoreState::Damaged: break;
     }
     Fail(context, QStringLiteral("%1 is damaged; it is left as it is").arg(store.FilePath()));
     return false;

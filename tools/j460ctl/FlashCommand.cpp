@@ -118,20 +118,23 @@ int Flash(Context& context, const QStringList& operands)
         return Fail(context, QStringLiteral("no %1 keyboard found").arg(keyboard.GetDisplayName()));
 
     const QString file = context.builtin ? QString() : AbsolutePath(operands[0]);
-    TerminalUpdateWindow window(context, [&](int n) { return host.TextById(n); }, file, IsTerminal(STDOUT_FILENO));
+    TerminalUpdateWindow window(
+        context, [&](int n) { return host.TextById(n); }, file, IsTerminal(STDOUT_FILENO));
     const int result = host.Shell().FirmwareUpdate().RunFirmwareUpdate(&keyboard, window, false, context.builtin);
     if (result == FirmwareUpdateRun::kNotStarted)
         return Fail(context, QStringLiteral("this program has no built-in firmware for the keyboard"));
     if (result == FirmwareUpdateRun::kRefused)
-        return Fail(context, window.FileError().isEmpty() ? QStringLiteral("the update was declined")
-                                                          : QStringLiteral("%1 (%2)").arg(window.FileError(),
-                                                                                          context.builtin ? keyboard.FirmwareFileName() : file));
+        return Fail(context,
+                    window.FileError().isEmpty()
+                        ? QStringLiteral("the update was declined")
+                        : QStringLiteral("%1 (%2)").arg(window.FileError(),
+                                                        context.builtin ? keyboard.FirmwareFileName() : file));
     const bool updated = window.LastState() == kUpdateSuccessfulText;
     if (context.json)
         PrintJson(context, QJsonObject{{"updated", updated}, {"states", QJsonArray::fromStringList(window.States())}});
     if (!updated)
-        return Fail(context, window.States().isEmpty() ? QStringLiteral("the download did not start")
-                                                       : window.States().last());
+        return Fail(context,
+                    window.States().isEmpty() ? QStringLiteral("the download did not start") : window.States().last());
     return kSuccess;
 }
 

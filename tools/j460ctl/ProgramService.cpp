@@ -60,8 +60,9 @@ std::optional<int> RunThroughProgram(Context& context, const QStringList& argume
     const QDBusMessage reply = bus.call(call, QDBus::Block, kCommandTimeoutMs);
     const QVariantList answer = reply.arguments();
     if (reply.type() != QDBusMessage::ReplyMessage || answer.size() != 3) {
-        return Fail(context, QStringLiteral("%1 runs but did not carry out the command: %2")
-                                 .arg(QLatin1String(kProgramName), reply.errorMessage()));
+        return Fail(context,
+                    QStringLiteral("%1 runs but did not carry out the command: %2")
+                        .arg(QLatin1String(kProgramName), reply.errorMessage()));
     }
     context.out << answer[1].toString();
     context.out.flush();

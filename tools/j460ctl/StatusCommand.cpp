@@ -50,7 +50,7 @@ public:
         connect(&watcher_, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { ReadAll(); });
         bus_.connect(QLatin1String(kServiceName), QLatin1String(kServicePath),
                      QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("PropertiesChanged"), this,
-                     SLOT(PropertiesChanged(QString,QVariantMap,QStringList)));
+                     SLOT(PropertiesChanged(QString, QVariantMap, QStringList)));
         ReadAll();
     }
 
@@ -95,8 +95,8 @@ private:
 QVariantMap KeyboardStatus(const TClassDevice5316& keyboard)
 {
     const bool connected = keyboard.IsReady(true);
-    const QJsonObject settings =
-        DecodeSettings(keyboard.Profiles().Profile(keyboard.CurrentProfile()).Settings(), EnglishTexts());
+    const QJsonObject settings = DecodeSettings(keyboard.Profiles().Profile(keyboard.CurrentProfile()).Settings(),
+                                                EnglishTexts());
     return QVariantMap{
         {"Connected", connected},
         {"FirmwareVersion",

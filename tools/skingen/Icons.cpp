@@ -39,7 +39,10 @@ void Dot(QPainter& p, qreal x, qreal y, qreal r)
     p.restore();
 }
 
-void Minimise(QPainter& p) { Line(p, 6, 16, 18, 16); }
+void Minimise(QPainter& p)
+{
+    Line(p, 6, 16, 18, 16);
+}
 
 void Close(QPainter& p)
 {
@@ -87,10 +90,22 @@ void Badge(QPainter& p)
     Dot(p, 12, 12, 10);
 }
 
-void ChevronLeft(QPainter& p) { Polyline(p, {{14.5, 5.5}, {8, 12}, {14.5, 18.5}}); }
-void ChevronRight(QPainter& p) { Polyline(p, {{9.5, 5.5}, {16, 12}, {9.5, 18.5}}); }
-void ChevronDown(QPainter& p) { Polyline(p, {{6, 9.5}, {12, 15.5}, {18, 9.5}}); }
-void ChevronUp(QPainter& p) { Polyline(p, {{6, 14.5}, {12, 8.5}, {18, 14.5}}); }
+void ChevronLeft(QPainter& p)
+{
+    Polyline(p, {{14.5, 5.5}, {8, 12}, {14.5, 18.5}});
+}
+void ChevronRight(QPainter& p)
+{
+    Polyline(p, {{9.5, 5.5}, {16, 12}, {9.5, 18.5}});
+}
+void ChevronDown(QPainter& p)
+{
+    Polyline(p, {{6, 9.5}, {12, 15.5}, {18, 9.5}});
+}
+void ChevronUp(QPainter& p)
+{
+    Polyline(p, {{6, 14.5}, {12, 8.5}, {18, 14.5}});
+}
 
 void Profile(QPainter& p)
 {
@@ -246,7 +261,7 @@ void Insert(QPainter& p)
 void Keyboard(QPainter& p)
 {
     p.drawRoundedRect(QRectF(2.5, 6.5, 19, 11), 1.5, 1.5);
-    for (qreal x : {6.0, 9.5, 13.0, 16.5 })
+    for (qreal x : {6.0, 9.5, 13.0, 16.5})
         Dot(p, x, 10, 0.9);
     Line(p, 7.5, 14, 16.5, 14);
 }
@@ -304,7 +319,7 @@ void Fan(QPainter& p)
 void Hub(QPainter& p)
 {
     p.drawRoundedRect(QRectF(3, 9, 18, 8), 1.5, 1.5);
-    for (qreal x : {7.0, 12.0, 17.0 })
+    for (qreal x : {7.0, 12.0, 17.0})
         p.drawRect(QRectF(x - 1.5, 11.5, 3, 3));
     Line(p, 12, 9, 12, 4);
 }
@@ -341,19 +356,48 @@ struct NamedIcon
 };
 
 constexpr NamedIcon kIcons[] = {
-    {"minimise", Minimise}, {"close", Close}, {"globe", Globe}, {"link", Link},
-    {"help", Help}, {"update", Update}, {"badge", Badge},
-    {"chevron-left", ChevronLeft}, {"chevron-right", ChevronRight},
-    {"chevron-down", ChevronDown}, {"chevron-up", ChevronUp},
-    {"profile", Profile}, {"import", Import}, {"export", Export}, {"reset", Reset},
-    {"factory", Factory}, {"lightsync", LightSync}, {"folder", Folder}, {"plus", Plus},
-    {"trash", Trash}, {"trash-all", TrashAll}, {"copy", Copy}, {"record", Record},
-    {"stop", Stop}, {"arrow-up", ArrowUp}, {"arrow-down", ArrowDown},
-    {"arrow-left", ArrowLeft}, {"arrow-right", ArrowRight}, {"clock", Clock},
+    {"minimise", Minimise},
+    {"close", Close},
+    {"globe", Globe},
+    {"link", Link},
+    {"help", Help},
+    {"update", Update},
+    {"badge", Badge},
+    {"chevron-left", ChevronLeft},
+    {"chevron-right", ChevronRight},
+    {"chevron-down", ChevronDown},
+    {"chevron-up", ChevronUp},
+    {"profile", Profile},
+    {"import", Import},
+    {"export", Export},
+    {"reset", Reset},
+    {"factory", Factory},
+    {"lightsync", LightSync},
+    {"folder", Folder},
+    {"plus", Plus},
+    {"trash", Trash},
+    {"trash-all", TrashAll},
+    {"copy", Copy},
+    {"record", Record},
+    {"stop", Stop},
+    {"arrow-up", ArrowUp},
+    {"arrow-down", ArrowDown},
+    {"arrow-left", ArrowLeft},
+    {"arrow-right", ArrowRight},
+    {"clock", Clock},
     {"hourglass", Hourglass},
-    {"insert", Insert}, {"keyboard", Keyboard}, {"mouse", Mouse}, {"mousepad", MousePad},
-    {"headset", Headset}, {"speaker", Speaker}, {"chassis", Chassis}, {"fan", Fan},
-    {"hub", Hub}, {"rgb", ColourRgb}, {"single", ColourSingle}, {"append", Append},
+    {"insert", Insert},
+    {"keyboard", Keyboard},
+    {"mouse", Mouse},
+    {"mousepad", MousePad},
+    {"headset", Headset},
+    {"speaker", Speaker},
+    {"chassis", Chassis},
+    {"fan", Fan},
+    {"hub", Hub},
+    {"rgb", ColourRgb},
+    {"single", ColourSingle},
+    {"append", Append},
     {"logo", Logo},
 };
 

@@ -25,9 +25,9 @@ struct StateColours
 };
 
 constexpr StateColours kStateColours[] = {
-    {kFace, kEdgeLight, kInk},             // normal
-    {kFaceOver, kEdgeOver, kInkOver},      // over
-    {kFaceDown, kAccent, kInkDown},        // down
+    {kFace, kEdgeLight, kInk},                    // normal
+    {kFaceOver, kEdgeOver, kInkOver},             // over
+    {kFaceDown, kAccent, kInkDown},               // down
     {kFaceDisabled, kEdgeDisabled, kInkDisabled}, // disable
 };
 
@@ -66,9 +66,9 @@ QPolygonF ButtonShape(const ControlSpec& control)
                           QPointF(r.right(), r.bottom()), QPointF(r.left(), r.bottom())});
     }
     const qreal c = std::min<qreal>(kCorner, r.height() / 3);
-    return QPolygonF({QPointF(r.left() + c, r.top()), QPointF(r.right(), r.top()),
-                      QPointF(r.right(), r.bottom() - c), QPointF(r.right() - c, r.bottom()),
-                      QPointF(r.left(), r.bottom()), QPointF(r.left(), r.top() + c)});
+    return QPolygonF({QPointF(r.left() + c, r.top()), QPointF(r.right(), r.top()), QPointF(r.right(), r.bottom() - c),
+                      QPointF(r.right() - c, r.bottom()), QPointF(r.left(), r.bottom()),
+                      QPointF(r.left(), r.top() + c)});
 }
 
 void FramedFace(QPainter& p, const QPolygonF& shape, LookState state)
@@ -137,7 +137,7 @@ void IconButton(QPainter& p, const ControlSpec& control, LookState state, const 
     // an alert icon stays red so a white count reads on it
     const bool alert = control.icon == QLatin1String("badge");
     const QRgb ink = alert && state != LookState::Disable ? (state == LookState::Normal ? kAccent : kAccentBright)
-                     : state == LookState::Down           ? kAccentBright
+        : state == LookState::Down                        ? kAccentBright
                                                           : ColoursOf(state).ink;
     const int pad = std::max(3, control.rect.height() / 6);
     DrawIcon(p, control.icon, control.rect.adjusted(pad, pad, -pad, -pad), Rgb(ink));
@@ -211,9 +211,9 @@ void Row(QPainter& p, const ControlSpec& control, LookState state, const PaintCo
 void Field(QPainter& p, const ControlSpec& control, LookState state, const PaintContext&)
 {
     p.fillRect(control.rect, Rgb(kInset));
-    p.setPen(Hairline(state == LookState::Disable ? kEdgeDisabled
-                      : state == LookState::Normal ? kEdge
-                                                   : ColoursOf(state).edge));
+    p.setPen(Hairline(state == LookState::Disable      ? kEdgeDisabled
+                          : state == LookState::Normal ? kEdge
+                                                       : ColoursOf(state).edge));
     p.setBrush(Qt::NoBrush);
     p.drawRect(Inner(control.rect));
     PaintIconOf(p, control, state);
@@ -301,10 +301,10 @@ void Swatch(QPainter& p, const ControlSpec& control, LookState state, const Pain
     const QRect well = control.textRect.value_or(r.adjusted(4, 4, -4, -4));
     p.fillRect(r, Rgb(kPanel));
     p.fillRect(well, Rgb(kInset));
-    const QRgb edge = state == LookState::Down    ? kInkDown
-                      : state == LookState::Over  ? kEdgeOver
-                      : state == LookState::Disable ? kEdgeDisabled
-                                                  : kEdge;
+    const QRgb edge = state == LookState::Down ? kInkDown
+        : state == LookState::Over             ? kEdgeOver
+        : state == LookState::Disable          ? kEdgeDisabled
+                                               : kEdge;
     p.setBrush(Qt::NoBrush);
     p.setPen(Hairline(edge));
     p.drawRect(Inner(r));
@@ -383,10 +383,10 @@ struct KeyColours
 };
 
 constexpr KeyColours kKeyColours[] = {
-    {kKeyCap, kKeyCapTop, 0xFF353A42, kLegend},           // normal
-    {0xFF2A2E35, 0xFF363B44, kEdgeOver, 0xFFF0F2F5},      // over
-    {0xFF3A1014, 0xFF4A141A, kAccentBright, 0xFFFFFFFF},  // down: selected or checked
-    {0xFF1A1C20, 0xFF1D2024, 0xFF26292F, 0xFF5E646D},     // disable
+    {kKeyCap, kKeyCapTop, 0xFF353A42, kLegend},          // normal
+    {0xFF2A2E35, 0xFF363B44, kEdgeOver, 0xFFF0F2F5},     // over
+    {0xFF3A1014, 0xFF4A141A, kAccentBright, 0xFFFFFFFF}, // down: selected or checked
+    {0xFF1A1C20, 0xFF1D2024, 0xFF26292F, 0xFF5E646D},    // disable
 };
 
 // A keycap seen from above: the sloped sides and the lighter top the legend sits on.
@@ -451,11 +451,11 @@ constexpr KindLook kKinds[] = {
     {"percent", Percent, false, nullptr},
     {"swatch", Swatch, false, nullptr},
     {"cell", Cell, false, nullptr},
-    {"label", Nothing, false, nullptr},   // only a caption
+    {"label", Nothing, false, nullptr},         // only a caption
     {"marker", Nothing, false, nullptr, false}, // marks where the program puts something
     {"key", Key, false, KeyMask},
     {"lamp", Lamp, true, LampMask},
-    {"absent", Nothing, false, nullptr},  // a key this keyboard lacks
+    {"absent", Nothing, false, nullptr}, // a key this keyboard lacks
 };
 
 const KindLook* FindKind(const QString& kind)
@@ -563,8 +563,8 @@ struct RegionStyle
 };
 
 constexpr RegionStyle kRegions[] = {
-    {"band", Band}, {"panel", Panel}, {"inset", Inset}, {"rule", Rule}, {"accent", Accent},
-    {"logo", LogoMark}, {"hatch", Hatch}, {"case", Case}, {"slash", Slash}, {"warning", Warning},
+    {"band", Band},     {"panel", Panel}, {"inset", Inset}, {"rule", Rule},   {"accent", Accent},
+    {"logo", LogoMark}, {"hatch", Hatch}, {"case", Case},   {"slash", Slash}, {"warning", Warning},
 };
 
 const RegionStyle* FindRegion(const QString& style)
@@ -620,8 +620,7 @@ bool IsControlKind(const QString& kind)
     return FindKind(kind) != nullptr;
 }
 
-void PaintControl(QPainter& painter, const ControlSpec& control, LookState state,
-                  const PaintContext& context)
+void PaintControl(QPainter& painter, const ControlSpec& control, LookState state, const PaintContext& context)
 {
     painter.save();
     FindKind(control.kind)->paint(painter, control, state, context);
@@ -661,14 +660,13 @@ QPolygonF WindowOutline(QSize size, int chamfer)
     const qreal w = size.width();
     const qreal h = size.height();
     const qreal c = chamfer;
-    return QPolygonF({QPointF(c, 0), QPointF(w, 0), QPointF(w, h - c), QPointF(w - c, h), QPointF(0, h),
-                      QPointF(0, c)});
+    return QPolygonF(
+        {QPointF(c, 0), QPointF(w, 0), QPointF(w, h - c), QPointF(w - c, h), QPointF(0, h), QPointF(0, c)});
 }
 
 bool IsWindowFill(const QString& fill)
 {
-    return fill == QLatin1String("window") || fill == QLatin1String("panel")
-        || fill == QLatin1String("plain");
+    return fill == QLatin1String("window") || fill == QLatin1String("panel") || fill == QLatin1String("plain");
 }
 
 void PaintWindow(QPainter& painter, QSize size, const QString& fill)

@@ -21,8 +21,7 @@ struct PaintContext
 // program hides it, whether it takes clicks, and which of its pixels the live
 // colours may tint.
 bool IsControlKind(const QString& kind);
-void PaintControl(QPainter& painter, const ControlSpec& control, LookState state,
-                  const PaintContext& context);
+void PaintControl(QPainter& painter, const ControlSpec& control, LookState state, const PaintContext& context);
 bool KeptWhenHidden(const ControlSpec& control);
 bool TakesClicks(const ControlSpec& control);
 void PaintColourMask(QPainter& painter, const ControlSpec& control, const PaintContext& context);

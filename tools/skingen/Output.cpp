@@ -105,7 +105,7 @@ QString CheckControl(const ControlSpec& control, QSize window)
 
 struct Picture
 {
-    const char* key;  // in "SCREEN"
+    const char* key; // in "SCREEN"
     const char* suffix;
 };
 
@@ -153,8 +153,7 @@ QString CheckSkin(const SkinSpec& skin)
     return {};
 }
 
-bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString& skinFolder,
-               const QString& iconFolder)
+bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString& skinFolder, const QString& iconFolder)
 {
     const QDir skins(skinFolder);
     bool ok = QDir().mkpath(skinFolder) && QDir().mkpath(iconFolder);
@@ -190,7 +189,8 @@ bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString&
         if (!skin.thumbnail.isEmpty()) {
             const QImage normal = renderer.State(LookState::Normal);
             ok = SaveBitmap(normal.scaledToWidth(skin.thumbnailWidth, Qt::SmoothTransformation),
-                            skins.filePath(skin.thumbnail)) && ok;
+                            skins.filePath(skin.thumbnail))
+                && ok;
         }
     }
 
@@ -202,7 +202,7 @@ bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString&
                                 skins.filePath(QStringLiteral("scroll_arrow_%1%2.bmp")
                                                    .arg(QLatin1String(directions[i]),
                                                         disabled ? QStringLiteral("_dis") : QString())))
-                     && ok;
+                    && ok;
     }
     if (!skin.scrollBar.isEmpty())
         ok = SaveBitmap(ScrollBarGrid(), skins.filePath(skin.scrollBar)) && ok;

@@ -18,8 +18,7 @@ QString CheckSkin(const SkinSpec& skin);
 
 // Writes the INI and pictures into skinFolder and the tray icons into
 // iconFolder; false with a reason on standard error when a file fails.
-bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString& skinFolder,
-               const QString& iconFolder);
+bool WriteSkin(const SkinSpec& skin, const PaintContext& context, const QString& skinFolder, const QString& iconFolder);
 
 bool WritePreview(const SkinSpec& skin, const PaintContext& context, const QString& path);
 

@@ -41,7 +41,7 @@ inline constexpr QRgb kKeyCap = 0xFF202328;
 inline constexpr QRgb kKeyCapTop = 0xFF262A30;
 inline constexpr QRgb kLegend = 0xFFB4BAC3;
 
-inline constexpr QRgb kMaskKeep = 0xFF000000; // any colour but the white key colour
+inline constexpr QRgb kMaskKeep = 0xFF000000;   // any colour but the white key colour
 inline constexpr QRgb kMaskLegend = 0xFFFF0000; // a key legend in the colour mask
 inline constexpr QRgb kMaskCut = 0xFFFFFFFF;
 // The program makes this colour transparent around thumbs and row icons.

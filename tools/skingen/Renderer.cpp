@@ -49,10 +49,7 @@ constexpr ThumbTurn kThumbTurns[] = {{false, 0}, {true, 0}, {false, -90}, {false
 
 } // namespace
 
-SkinRenderer::SkinRenderer(const SkinSpec& skin, const PaintContext& context)
-    : skin_(skin), context_(context)
-{
-}
+SkinRenderer::SkinRenderer(const SkinSpec& skin, const PaintContext& context) : skin_(skin), context_(context) {}
 
 QImage SkinRenderer::Background() const
 {

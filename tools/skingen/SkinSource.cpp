@@ -77,8 +77,8 @@ struct KeyPen
 {
     double unit = 0;
     QPointF origin;
-    QPointF at;     // in units
-    int gap = 2;    // pixels between neighbouring caps
+    QPointF at;  // in units
+    int gap = 2; // pixels between neighbouring caps
 
     QRect Rect(double x, double y, double w, double h) const
     {

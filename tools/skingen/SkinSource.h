@@ -13,8 +13,7 @@ namespace j460::skingen {
 
 // The four pictures every skin has, in the order the INI names them.
 enum class LookState { Normal, Over, Down, Disable };
-inline constexpr LookState kLookStates[] = {LookState::Normal, LookState::Over, LookState::Down,
-                                            LookState::Disable};
+inline constexpr LookState kLookStates[] = {LookState::Normal, LookState::Over, LookState::Down, LookState::Disable};
 
 // One control line of a source: what the INI lists and how the pictures draw it.
 struct ControlSpec
@@ -25,9 +24,9 @@ struct ControlSpec
     std::optional<QRect> textRect;
     std::optional<QPoint> slant; // shift of the top edge's left and right end
     QString icon;
-    QString legend;              // keys: the glyphs printed on the cap
-    QColor colour;               // colour cells: the colour they stand for
-    QString sample;              // preview only: a caption to show
+    QString legend; // keys: the glyphs printed on the cap
+    QColor colour;  // colour cells: the colour they stand for
+    QString sample; // preview only: a caption to show
     int samplePoints = 10;
     bool once = false;
 };
@@ -77,18 +76,18 @@ struct KeyedIconSpec
 // Everything one source file describes.
 struct SkinSpec
 {
-    QString iniName;       // empty: the source only makes shared pictures
+    QString iniName; // empty: the source only makes shared pictures
     QSize size;
     QString fill = QStringLiteral("window"); // background style
-    int chamfer = 0;       // > 0: two corners cut away by a "Mask"
-    bool hide = false;     // write a "Hide" picture (background without controls)
+    int chamfer = 0;                         // > 0: two corners cut away by a "Mask"
+    bool hide = false;                       // write a "Hide" picture (background without controls)
     bool colorMask = false;
     std::vector<RegionSpec> regions;
     std::vector<ControlSpec> controls;
     std::vector<CutSpec> cuts;
-    QString thumbnail;     // a scaled copy of "Normal"
+    QString thumbnail; // a scaled copy of "Normal"
     int thumbnailWidth = 0;
-    bool thumbs = false;   // the eight track-bar thumbs
+    bool thumbs = false; // the eight track-bar thumbs
     QString scrollBar;
     std::vector<AppIconSpec> appIcons;
     std::vector<ThemeIconSpec> themeIcons;

@@ -13,8 +13,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("ini"), QStringLiteral("the skin INI file"));
     const QCommandLineOption folder(QStringLiteral("skin-folder"),
-                                    QStringLiteral("skin folder the INI name is relative to"),
-                                    QStringLiteral("dir"));
+                                    QStringLiteral("skin folder the INI name is relative to"), QStringLiteral("dir"));
     const QCommandLineOption state(QStringLiteral("state"),
                                    QStringLiteral("NAME=normal|hover|pressed|disabled|hidden|checked"),
                                    QStringLiteral("assignment"));

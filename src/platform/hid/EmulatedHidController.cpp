@@ -88,8 +88,8 @@ void EmulatedHidController::AddInterfaces(const HidEndpointState& state)
     for (int index = 0; index < static_cast<int>(state.interfaces.size()); ++index) {
         const HidInterfaceInfo& info = state.interfaces[static_cast<std::size_t>(index)];
         const auto* descriptor = reinterpret_cast<const std::uint8_t*>(info.reportDescriptor.constData());
-        const std::vector<CollectionCaps> collections =
-            ParseReportDescriptor({descriptor, static_cast<std::size_t>(info.reportDescriptor.size())});
+        const std::vector<CollectionCaps> collections = ParseReportDescriptor(
+            {descriptor, static_cast<std::size_t>(info.reportDescriptor.size())});
         for (const CollectionCaps& caps : collections) {
             HidIdentity identity{info.vendorId, info.productId, info.versionNumber, info.productName,
                                  QStringLiteral("emulator/%1/if%2").arg(state.deviceNumber).arg(index)};

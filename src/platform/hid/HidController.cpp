@@ -120,8 +120,7 @@ void HidController::PostInputReport(const HidDevice& device, QByteArray report)
     // thread, where it may be gone already.
     const std::uint64_t serial = device.Serial();
     QMetaObject::invokeMethod(
-        this, [this, serial, report = std::move(report)] { DeliverInputReport(serial, report); },
-        Qt::QueuedConnection);
+        this, [this, serial, report = std::move(report)] { DeliverInputReport(serial, report); }, Qt::QueuedConnection);
 }
 
 void HidController::DeliverInputReport(std::uint64_t deviceSerial, const QByteArray& report)
@@ -134,9 +133,9 @@ void HidController::DeliverInputReport(std::uint64_t deviceSerial, const QByteAr
     const auto reportId = static_cast<std::uint8_t>(report.at(0));
     if (!device->IsCheckedOut() || !device->IsPluggedIn() || !device->UsesInputReportId(reportId))
         return;
-    HidTrace::Transfer(HidTrace::Kind::Input,
-                       {reinterpret_cast<const std::uint8_t*>(report.constData()), static_cast<std::size_t>(report.size())},
-                       true);
+    HidTrace::Transfer(
+        HidTrace::Kind::Input,
+        {reinterpret_cast<const std::uint8_t*>(report.constData()), static_cast<std::size_t>(report.size())}, true);
     emit DeviceData(device, reportId, report.mid(1));
 }
 

@@ -8,8 +8,7 @@
 
 namespace j460::platform {
 
-HidDevice::HidDevice(HidIdentity identity, CollectionCaps caps)
-    : identity_(std::move(identity)), caps_(std::move(caps))
+HidDevice::HidDevice(HidIdentity identity, CollectionCaps caps) : identity_(std::move(identity)), caps_(std::move(caps))
 {
 }
 

@@ -97,7 +97,7 @@ private:
     CollectionCaps caps_;
     bool pluggedIn_ = true;
     bool checkedOut_ = false;
-    std::uint64_t serial_ = 0; // unique within the controller, never reused
+    std::uint64_t serial_ = 0;            // unique within the controller, never reused
     std::shared_ptr<ExclusiveLock> lock_; // held while checked out, shared by the collections of one node
 };
 

@@ -84,9 +84,9 @@ void HidTrace::Transfer(Kind kind, std::span<const std::uint8_t> bytes, bool ok,
     const QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     const QByteArray id = bytes.empty() ? QByteArray("--") : data.left(1).toHex().toUpper();
     QByteArray line = QByteArray::number(TickCount()) + ' ' + KindName(kind) + ' ' + id + ' '
-                    + QByteArray::number(static_cast<qulonglong>(bytes.size())) + ' '
-                    + (ok && !bytes.empty() ? data.toHex().toUpper() : QByteArray("-")) + ' '
-                    + (ok ? QByteArray("ok") : "fail " + OneLine(reason)) + '\n';
+        + QByteArray::number(static_cast<qulonglong>(bytes.size())) + ' '
+        + (ok && !bytes.empty() ? data.toHex().toUpper() : QByteArray("-")) + ' '
+        + (ok ? QByteArray("ok") : "fail " + OneLine(reason)) + '\n';
     Trace().Append(line);
 }
 

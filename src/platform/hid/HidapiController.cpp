@@ -17,7 +17,7 @@
 namespace j460::platform {
 namespace {
 
-constexpr int kReadTimeoutMs = 50;     // how quickly a reader notices it must stop
+constexpr int kReadTimeoutMs = 50; // how quickly a reader notices it must stop
 constexpr std::size_t kMaxInputReport = 4096;
 constexpr char kUsbBus[] = "0003:"; // the bus in a HID device's HID_ID
 
@@ -273,7 +273,8 @@ void HidapiController::Enumerate()
         if (listed.contains(pnp))
             continue;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(facts.descriptor.constData());
-        for (const CollectionCaps& caps : ParseReportDescriptor({bytes, static_cast<std::size_t>(facts.descriptor.size())})) {
+        for (const CollectionCaps& caps :
+             ParseReportDescriptor({bytes, static_cast<std::size_t>(facts.descriptor.size())})) {
             HidIdentity identity{info->vendor_id, info->product_id, facts.virtualVersion.value_or(info->release_number),
                                  info->product_string ? QString::fromWCharArray(info->product_string) : QString(), pnp};
             AddDevice(std::make_unique<HidapiDevice>(std::move(identity), caps, path));
@@ -296,7 +297,10 @@ bool HidapiController::OpenDevice(HidDevice& device)
     auto deliver = [this, &device](QByteArray report) { PostInputReport(device, std::move(report)); };
     // udev's notice of the removal comes later, maybe after a command
     // has ended believing the keyboard still there.
-    auto lost = [this] { QMetaObject::invokeMethod(this, [this] { PostRescan(); }, Qt::QueuedConnection); };
+    auto lost = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { PostRescan(); }, Qt::QueuedConnection);
+    };
     node.Open(std::make_unique<OpenNode>(handle, std::move(deliver), std::move(lost), !device.UsesReportIds()));
     return true;
 }

@@ -103,7 +103,10 @@ private:
             return true;
         }
         switch (item.tagAndType) {
-        case kMainCollection: OpenCollection(); usages_.clear(); return true;
+        case kMainCollection:
+            OpenCollection();
+            usages_.clear();
+            return true;
         case kMainEndCollection: usages_.clear(); return CloseCollection();
         case kGlobalUsagePage: global_.usagePage = static_cast<std::uint16_t>(item.value); return true;
         case kGlobalReportSize: global_.reportSize = item.value; return true;
@@ -162,13 +165,12 @@ private:
         const int index = static_cast<int>(type);
         const std::uint8_t id = global_.reportId;
         std::uint64_t& bits = reportBits_[{index, id}];
-        bits = std::min<std::uint64_t>(bits + std::uint64_t{global_.reportSize} * global_.reportCount,
-                                       kMaxReportBits);
+        bits = std::min<std::uint64_t>(bits + std::uint64_t{global_.reportSize} * global_.reportCount, kMaxReportBits);
         caps.reportIds[index].set(id);
         const int bytes = static_cast<int>((bits + 7) / 8) + 1;
         caps.reportByteLength[index] = std::max(caps.reportByteLength[index], bytes);
         const bool isValue = !(flags & kConstantFlag) && (flags & kVariableFlag) && global_.reportSize > 1
-                          && global_.reportCount > 0;
+            && global_.reportCount > 0;
         if (isValue)
             caps.valueReportIds[index].set(id);
     }

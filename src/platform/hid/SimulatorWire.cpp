@@ -15,8 +15,7 @@ constexpr int kMaxInterfaces = 16;
 
 QDataStream& operator<<(QDataStream& out, const HidInterfaceInfo& info)
 {
-    return out << info.vendorId << info.productId << info.versionNumber << info.productName
-               << info.reportDescriptor;
+    return out << info.vendorId << info.productId << info.versionNumber << info.productName << info.reportDescriptor;
 }
 
 QDataStream& operator>>(QDataStream& in, HidInterfaceInfo& info)

@@ -81,23 +81,18 @@ void SocketHidEndpoint::ReadMessages()
 void SocketHidEndpoint::Take(WireMessage message)
 {
     switch (message.type) {
-    case WireType::State:
-        SetState(std::move(message.state));
-        break;
+    case WireType::State: SetState(std::move(message.state)); break;
     case WireType::Input:
         if (listener_)
             listener_->InputReport(message.deviceNumber, message.interfaceIndex, message.bytes);
         break;
-    case WireType::Result:
-        results_[message.sequence] = std::move(message);
-        break;
-    default:
-        break; // requests travel the other way
+    case WireType::Result: results_[message.sequence] = std::move(message); break;
+    default: break; // requests travel the other way
     }
 }
 
-TransferOutcome SocketHidEndpoint::Call(WireType type, std::uint32_t deviceNumber, int interfaceIndex,
-                                        QByteArray bytes, QByteArray* reply)
+TransferOutcome SocketHidEndpoint::Call(WireType type, std::uint32_t deviceNumber, int interfaceIndex, QByteArray bytes,
+                                        QByteArray* reply)
 {
     if (socket_.state() != QLocalSocket::ConnectedState)
         return TransferOutcome::Failed(QStringLiteral("simulator not connected"));

@@ -28,8 +28,7 @@ public:
 
     TransferOutcome Write(std::uint32_t deviceNumber, int interfaceIndex,
                           std::span<const std::uint8_t> report) override;
-    TransferOutcome GetFeature(std::uint32_t deviceNumber, int interfaceIndex,
-                               std::span<std::uint8_t> buffer) override;
+    TransferOutcome GetFeature(std::uint32_t deviceNumber, int interfaceIndex, std::span<std::uint8_t> buffer) override;
     TransferOutcome SetFeature(std::uint32_t deviceNumber, int interfaceIndex,
                                std::span<const std::uint8_t> report) override;
 
