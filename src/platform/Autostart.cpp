@@ -97,7 +97,9 @@ QByteArray DesktopAutostart::EntryText(const QString& program)
                                         "Icon=j460-config\n"
                                         "TryExec=%1\n"
                                         "Exec=%2 Hide\n"
-                                        "Terminal=false\n")
+                                        "Terminal=false\n"
+                                        // KWin lists its windows only to a program whose entry asks.
+                                        "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management\n")
                              .arg(EntryValue(program), EntryValue(ExecArgument(program)));
     return text.toUtf8();
 }

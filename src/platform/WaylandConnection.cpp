@@ -34,6 +34,12 @@ WaylandConnection::~WaylandConnection()
     wl_display_disconnect(display_);
 }
 
+std::uint32_t WaylandConnection::OfferedVersion(const char* interfaceName) const
+{
+    const auto found = globals_.find(interfaceName);
+    return found == globals_.end() ? 0 : found->second.version;
+}
+
 void* WaylandConnection::Bind(const wl_interface& interface, std::uint32_t version) const
 {
     const auto found = globals_.find(interface.name);

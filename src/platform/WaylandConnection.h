@@ -26,7 +26,9 @@ public:
     WaylandConnection(const WaylandConnection&) = delete;
     WaylandConnection& operator=(const WaylandConnection&) = delete;
 
-    bool Offers(const char* interfaceName) const { return globals_.contains(interfaceName); }
+    bool Offers(const char* interfaceName) const { return OfferedVersion(interfaceName) > 0; }
+    // 0 when the compositor offers no such global.
+    std::uint32_t OfferedVersion(const char* interfaceName) const;
     // A new object of a global the compositor offers, at most at the given
     // version; nullptr when it offers none.
     void* Bind(const wl_interface& interface, std::uint32_t version) const;

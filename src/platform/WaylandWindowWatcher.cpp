@@ -1,28 +1,21 @@
 // Native Wayland windows, from the list of toplevel windows that wlroots
 // compositors (sway, Hyprland, river, labwc, Wayfire) give to programs.
+#include "platform/CompositorWindowWatcher.h"
 #include "platform/WaylandConnection.h"
-#include "platform/WindowProcess.h"
 #include "platform/WindowSystem.h"
-#include "platform/WindowWatcher.h"
 
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
-#include <unistd.h>
-
 #include <memory>
-#include <set>
 #include <vector>
 
 namespace j460::platform {
 namespace {
 
-class WaylandWindowWatcher final : public WindowWatcher
+class WaylandWindowWatcher final : public CompositorWindowWatcher
 {
 public:
-    explicit WaylandWindowWatcher(std::unique_ptr<WaylandConnection> connection) : connection_(std::move(connection))
-    {
-        CountProcessesIn(std::make_shared<CountedProcesses>());
-    }
+    explicit WaylandWindowWatcher(std::unique_ptr<WaylandConnection> connection) : connection_(std::move(connection)) {}
 
     ~WaylandWindowWatcher() override { StopWatching(); }
 
@@ -35,9 +28,7 @@ public:
             StopWatching();
             return;
         }
-        // Their windows were there before: as on X11, those switch nothing.
-        const QList<qint64> running = ProcessesOfUser(getuid());
-        present_ = std::set<qint64>(running.begin(), running.end());
+        NoteRunningProcesses();
         static const zwlr_foreign_toplevel_manager_v1_listener listener{&OnToplevel, &OnFinished};
         manager_ = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             connection_->Bind(zwlr_foreign_toplevel_manager_v1_interface, 1));
@@ -103,26 +94,13 @@ private:
         if (toplevel->looked)
             return;
         toplevel->looked = true;
-        toplevel->watcher->OnNewWindow(toplevel->appId);
+        toplevel->watcher->ReportWindow(0, toplevel->appId); // the list names no process
     }
 
     static void OnClosed(void* data, zwlr_foreign_toplevel_handle_v1*)
     {
         auto* toplevel = static_cast<Toplevel*>(data);
         std::erase_if(toplevel->watcher->toplevels_, [toplevel](const auto& held) { return held.get() == toplevel; });
-    }
-
-    void OnNewWindow(const QString& appId)
-    {
-        QList<qint64> candidates;
-        for (const qint64 pid : ProcessesOfUser(getuid())) {
-            if (pid != getpid() && !present_.contains(pid) && !Counted()->contains(pid))
-                candidates << pid;
-        }
-        const auto bound = BoundProcessOfWindow(appId, candidates,
-                                                [this](const QStringList& paths) { return IsBoundProgram(paths); });
-        if (bound)
-            ReportNewWindow(bound->pid, bound->programPaths);
     }
 
     struct ToplevelDeleter
@@ -137,7 +115,6 @@ private:
     std::unique_ptr<WaylandConnection> connection_;
     zwlr_foreign_toplevel_manager_v1* manager_ = nullptr;
     std::vector<std::unique_ptr<Toplevel, ToplevelDeleter>> toplevels_;
-    std::set<qint64> present_;
     bool watching_ = false;
     bool announcing_ = false;
 };
@@ -169,12 +146,26 @@ private:
 
 } // namespace
 
+namespace {
+
+bool ListsWindows(const WaylandConnection& connection)
+{
+    return connection.Offers(zwlr_foreign_toplevel_manager_v1_interface.name) || OffersPlasmaWindows(connection);
+}
+
+} // namespace
+
+// wlroots' list where a compositor offers both: no desktop file has to ask for it.
 std::unique_ptr<WindowWatcher> MakeWaylandWindowWatcher()
 {
     std::unique_ptr<WaylandConnection> connection = WaylandConnection::Open();
-    if (!connection || !connection->Offers(zwlr_foreign_toplevel_manager_v1_interface.name))
+    if (!connection)
         return nullptr;
-    return std::make_unique<WaylandWindowWatcher>(std::move(connection));
+    if (connection->Offers(zwlr_foreign_toplevel_manager_v1_interface.name))
+        return std::make_unique<WaylandWindowWatcher>(std::move(connection));
+    if (OffersPlasmaWindows(*connection))
+        return MakePlasmaWindowWatcher(std::move(connection));
+    return nullptr;
 }
 
 std::unique_ptr<WindowWatcher> MakeWindowWatcher()
@@ -194,7 +185,7 @@ bool NativeWindowsAreWatched()
     if (!IsWaylandSession())
         return true;
     const std::unique_ptr<WaylandConnection> connection = WaylandConnection::Open();
-    return connection && connection->Offers(zwlr_foreign_toplevel_manager_v1_interface.name);
+    return connection && ListsWindows(*connection);
 }
 
 } // namespace j460::platform
