@@ -8,11 +8,11 @@
 #include <QString>
 
 #include <array>
-#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 class QLineEdit;
 class QMenu;
@@ -112,8 +112,14 @@ private:
     TForm1& window_;
     ControlFactory& controls_;
     std::array<std::unique_ptr<TSkin>, kSkinCount> skins_; // the pages, then the keyboard picture
-    // The preview sets every key's colour twenty times a second.
-    std::map<std::string, const TSkinButton*, std::less<>> keyControls_;
+    // The preview sets every key's colour twenty times a second: a key's
+    // control is found by a hash of its name, without making a string of it.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, const TSkinButton*, NameHash, std::equal_to<>> keyControls_;
     QLineEdit* repeatTestEdit_ = nullptr;
     QMenu* effectMenu_ = nullptr;
     ColorPanelSet colourPanelSet_;

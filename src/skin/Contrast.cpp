@@ -1,6 +1,7 @@
 #include "skin/Contrast.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace j460 {
@@ -9,10 +10,19 @@ namespace {
 constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kWhite = 0xFFFFFF;
 
+// The light of each of the 256 levels of a channel, worked out once: legends
+// and captions ask for it at every key colour.
 double Linear(int level)
 {
-    const double c = level / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    static const std::array<double, 256> light = [] {
+        std::array<double, 256> levels{};
+        for (std::size_t n = 0; n < levels.size(); ++n) {
+            const double c = static_cast<double>(n) / 255.0;
+            levels[n] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        }
+        return levels;
+    }();
+    return light[static_cast<std::size_t>(level)];
 }
 
 } // namespace

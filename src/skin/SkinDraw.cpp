@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QStaticText>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -60,64 +62,65 @@ void WritePixel(uchar* pixel, ColorRef colour)
 
 // A fill laid over old pixels at a strength (0..255): each channel becomes
 // (strength * fill + (255 - strength) * old) / 256, truncated. The fill's
-// share is worked out once, for the many pixels of a key.
+// share is worked out once, for the many pixels of a key. Both shares of a
+// channel add up to at most 255 * 255, so each fits in 16 bits: the
+// processor works on eight or more channels at once.
 class PixelTint
 {
 public:
-    PixelTint(int strength, ColorRef fill)
-        : keep_(255 - strength), blue_(strength * BlueOf(fill)), green_(strength * GreenOf(fill)),
-          red_(strength * RedOf(fill))
+    PixelTint(int strength, ColorRef fill) : keep_(static_cast<std::uint16_t>(255 - strength))
     {
-        for (int byte = 0; byte < kBlockBytes; byte += 3) {
-            blockShares_[byte] = blue_;
-            blockShares_[byte + 1] = green_;
-            blockShares_[byte + 2] = red_;
+        const auto share = [strength](int level) { return static_cast<std::uint16_t>(strength * level); };
+        for (std::size_t byte = 0; byte < kBlockBytes; byte += 3) {
+            shares_[byte] = share(BlueOf(fill));
+            shares_[byte + 1] = share(GreenOf(fill));
+            shares_[byte + 2] = share(RedOf(fill));
         }
     }
 
     // Writes count pixels of a row tinted from those at from, which may be
-    // the same pixels: by blocks of eight, whose bytes the compiler works on
-    // side by side, then one by one.
+    // the same pixels: by blocks of sixteen read ahead into a copy of their
+    // own, so that the compiler need not fear the two overlapping, then the rest.
     void Apply(uchar* to, const uchar* from, int count) const
     {
-        uchar* const end = to + 3 * count;
-        for (; end - to >= kBlockBytes; to += kBlockBytes, from += kBlockBytes) {
+        std::size_t bytes = 3 * static_cast<std::size_t>(std::max(count, 0));
+        for (; bytes >= kBlockBytes; bytes -= kBlockBytes, to += kBlockBytes, from += kBlockBytes) {
             std::array<uchar, kBlockBytes> old;
             std::memcpy(old.data(), from, kBlockBytes);
-            for (int byte = 0; byte < kBlockBytes; ++byte)
-                to[byte] = static_cast<uchar>((blockShares_[byte] + keep_ * old[static_cast<std::size_t>(byte)]) >> 8);
+            Tint(to, old.data(), kBlockBytes);
         }
-        for (; to < end; to += 3, from += 3) {
-            to[0] = Channel(blue_, from[0]);
-            to[1] = Channel(green_, from[1]);
-            to[2] = Channel(red_, from[2]);
-        }
+        Tint(to, from, bytes);
     }
 
     ColorRef operator()(ColorRef old) const
     {
-        return MakeColorRef(Channel(red_, RedOf(old)), Channel(green_, GreenOf(old)), Channel(blue_, BlueOf(old)));
+        std::array<uchar, 3> pixel;
+        WritePixel(pixel.data(), old);
+        Tint(pixel.data(), pixel.data(), pixel.size());
+        return ReadPixel(pixel.data());
     }
 
 private:
-    uchar Channel(int fillShare, int old) const { return static_cast<uchar>((fillShare + keep_ * old) >> 8); }
+    // Bytes of a block: sixteen pixels, whose channels fall on the same place in every block.
+    static constexpr std::size_t kBlockBytes = 48;
 
-    static constexpr int kBlockBytes = 24; // eight pixels
+    // bytes at most a block's.
+    void Tint(uchar* to, const uchar* from, std::size_t bytes) const
+    {
+        for (std::size_t byte = 0; byte < bytes; ++byte)
+            to[byte] = static_cast<uchar>(
+                static_cast<std::uint16_t>(shares_[byte] + static_cast<std::uint16_t>(keep_ * from[byte])) >> 8);
+    }
 
-    int keep_;
-    int blue_;
-    int green_;
-    int red_;
-    std::array<int, kBlockBytes> blockShares_{}; // the fill's share of each byte of a block
+    std::uint16_t keep_;
+    std::array<std::uint16_t, kBlockBytes> shares_{}; // the fill's share of each byte of a block
 };
 
-// The legend's ink laid over the key by how much of the pixel it covers (0..255).
-ColorRef LegendPixel(ColorRef key, ColorRef ink, int coverage)
+// The legend's ink laid over the key's pixel by how much of the pixel it covers (0..255).
+void WriteLegendPixel(uchar* pixel, const uchar* key, const uchar* ink, int coverage)
 {
-    const auto mix = [coverage](int inkLevel, int keyLevel) {
-        return (coverage * inkLevel + (255 - coverage) * keyLevel + 127) / 255;
-    };
-    return MakeColorRef(mix(RedOf(ink), RedOf(key)), mix(GreenOf(ink), GreenOf(key)), mix(BlueOf(ink), BlueOf(key)));
+    for (int channel = 0; channel < 3; ++channel)
+        pixel[channel] = static_cast<uchar>((coverage * ink[channel] + (255 - coverage) * key[channel] + 127) / 255);
 }
 
 // Without a colour mask the window's own dark pixels take the tint.
@@ -149,8 +152,9 @@ public:
                 std::memcpy(line + 3 * from, look + 3 * (from - left), static_cast<std::size_t>(3 * (to - from)));
         };
         // A legend lies on the key's plain top, which is what the row showed
-        // last before it: the legend is drawn on that, tinted.
-        std::optional<ColorRef> keyTop;
+        // last before it: the legend is drawn on that, tinted, as the last
+        // pixel of the span before it now is.
+        const uchar* keyTop = nullptr;
         int written = left;
         mask_.ForEachSegment(row, left, right, [&](int from, int to, int legend) {
             copy(written, from);
@@ -158,24 +162,37 @@ public:
             uchar* pixel = line + 3 * from;
             const uchar* old = look + 3 * (from - left);
             if (legend == 0) {
-                keyTop = ReadPixel(look + 3 * (to - 1 - left));
                 tint_.Apply(pixel, old, to - from);
+                keyTop = line + 3 * (to - 1);
                 if (!ink_)
-                    ink_ = ClearestInk(ReadPixel(pixel)); // black or white: 4.5:1 on any key
+                    SetInk(ClearestInk(ReadPixel(pixel))); // black or white: 4.5:1 on any key
                 return;
             }
-            const ColorRef key = tint_(keyTop.value_or(ReadPixel(old)));
-            WritePixel(pixel, LegendPixel(key, ink_ ? *ink_ : ClearestInk(key), legend));
+            if (keyTop) {
+                WriteLegendPixel(pixel, keyTop, ink_->data(), legend);
+                return;
+            }
+            std::array<uchar, 3> key;
+            WritePixel(key.data(), tint_(ReadPixel(old)));
+            std::array<uchar, 3> ink;
+            WritePixel(ink.data(), ClearestInk(ReadPixel(key.data())));
+            WriteLegendPixel(pixel, key.data(), ink_ ? ink_->data() : ink.data(), legend);
         });
         copy(written, right);
     }
 
 private:
+    void SetInk(ColorRef ink)
+    {
+        ink_.emplace();
+        WritePixel(ink_->data(), ink);
+    }
+
     const OverlayMask& mask_;
     const PixelTint& tint_;
     // One ink for the whole legend, from the key's first tinted pixel: keys
     // near the light-dark threshold would otherwise mix both inks by row.
-    std::optional<ColorRef> ink_;
+    std::optional<std::array<uchar, 3>> ink_;
 };
 
 // An overlay drawn with nothing between its look and its colour, over the

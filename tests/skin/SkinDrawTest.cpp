@@ -241,6 +241,24 @@ TEST_F(SkinDrawTest, ADisabledColourBoxShowsItsColourDimmed)
     EXPECT_EQ(window->WorkingPixel(0, 5), qRgb(255, 0, 0) & 0xFFFFFF);
 }
 
+// A window whose look has one key, "Key", at keyRect, coloured through the
+// colour mask.
+std::unique_ptr<SkinnedWindow> OneKeyWindow(SkinFolder& folder, const QImage& look, const QImage& mask,
+                                            const QRect& keyRect)
+{
+    folder.WriteImage("key.bmp", look);
+    folder.WriteImage("mask.bmp", mask);
+    auto window = std::make_unique<SkinnedWindow>(
+        folder, "key.ini",
+        QStringLiteral("[SCREEN]\nNormal=key.bmp\nColorMask=mask.bmp\n[BUTTONPOS]\na=Key, %1,%2,%3,%4\n")
+            .arg(keyRect.x())
+            .arg(keyRect.y())
+            .arg(keyRect.width())
+            .arg(keyRect.height()));
+    window->Skin()->MakeColorOverlay("Key", 100);
+    return window;
+}
+
 // The colour mask marks a key's top in black, which the key's colour tints,
 // and its legend in red (the red level is the legend's coverage): the legend
 // is drawn in light ink on dark keys and dark ink on light ones, and its full
@@ -249,16 +267,13 @@ TEST_F(SkinDrawTest, ADisabledColourBoxShowsItsColourDimmed)
 TEST(SkinKeyLegends, ReadOnAnyKeyColour)
 {
     SkinFolder folder;
-    folder.WriteImage("keys.bmp", SolidImage(60, 20, qRgb(40, 40, 40)));
     QImage mask = SolidImage(60, 20, qRgb(255, 255, 255));
     QPainter(&mask).fillRect(QRect(0, 0, 20, 20), Qt::black);
     mask.setPixel(10, 10, qRgb(255, 0, 0));
     mask.setPixel(11, 10, qRgb(128, 0, 0));
-    folder.WriteImage("mask.bmp", mask);
-    SkinnedWindow window(folder, "keys.ini",
-                         "[SCREEN]\nNormal=keys.bmp\nColorMask=mask.bmp\n[BUTTONPOS]\na=Key, 0,0,20,20\n");
+    const auto keyWindow = OneKeyWindow(folder, SolidImage(60, 20, qRgb(40, 40, 40)), mask, QRect(0, 0, 20, 20));
+    SkinnedWindow& window = *keyWindow;
     TSkin& skin = *window.Skin();
-    skin.MakeColorOverlay("Key", 100);
     struct Case
     {
         ColorRef colour;
@@ -390,6 +405,68 @@ TEST(SkinKeyOverlays, OnePassEqualsCopyThenTint)
                 skin.SetColor(key, c.colour, c.strength, true);
         }
         EXPECT_EQ(onePass.Skin()->Working(), layered.Skin()->Working()) << c.look << ' ' << std::hex << c.colour;
+    }
+}
+
+// A key's dark spans are tinted by blocks of pixels and then pixel by pixel:
+// spans of every length from one to past three blocks, starting at different
+// columns, each pixel's channels (strength * fill + (255 - strength) * old) / 256;
+// the legend pixel after each span lays the key's ink over the span's last pixel.
+TEST(SkinKeyOverlays, TintFollowsTheFormulaOverSpansOfEveryLength)
+{
+    SkinFolder folder;
+    constexpr int kWidth = 64;
+    constexpr int kHeight = 52;
+    // A row and a column more than the key: a control at the picture's edge loses its last ones.
+    const QImage look = NoisyImage(kWidth + 1, kHeight + 1, 7);
+    QImage mask = SolidImage(kWidth + 1, kHeight + 1, qRgb(255, 255, 255));
+    const auto spanStart = [](int row) { return row % 5; };
+    const auto inSpan = [&](int x, int row) { return x >= spanStart(row) && x <= spanStart(row) + row; };
+    const auto isLegend = [&](int x, int row) { return x == spanStart(row) + row + 1; };
+    constexpr int kCoverage = 128;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (inSpan(x, y))
+                mask.setPixel(x, y, qRgb(0, 0, 0));
+            else if (isLegend(x, y))
+                mask.setPixel(x, y, qRgb(kCoverage, 0, 0));
+        }
+    }
+    const auto window = OneKeyWindow(folder, look, mask, QRect(0, 0, kWidth, kHeight));
+    TSkin& skin = *window->Skin();
+    struct Case
+    {
+        ColorRef fill;
+        int strength;
+    };
+    for (const Case& c : {Case{MakeColorRef(255, 128, 1), 120}, Case{MakeColorRef(255, 255, 255), 255},
+                          Case{MakeColorRef(0, 0, 0), 1}, Case{MakeColorRef(17, 230, 99), 0}}) {
+        skin.SetColor("Key", c.fill, c.strength, true);
+        const auto tint = [&](QRgb old) {
+            const auto channel = [&](int fill, int level) {
+                return (c.strength * fill + (255 - c.strength) * level) >> 8;
+            };
+            return qRgb(channel(RedOf(c.fill), qRed(old)), channel(GreenOf(c.fill), qGreen(old)),
+                        channel(BlueOf(c.fill), qBlue(old)))
+                & 0xFFFFFF;
+        };
+        const QRgb first = tint(look.pixel(0, 0));
+        const int ink = ClearestInk(MakeColorRef(qRed(first), qGreen(first), qBlue(first))) == 0 ? 0 : 255;
+        const auto legend = [&](QRgb key) {
+            const auto channel = [&](int level) { return (kCoverage * ink + (255 - kCoverage) * level + 127) / 255; };
+            return qRgb(channel(qRed(key)), channel(qGreen(key)), channel(qBlue(key))) & 0xFFFFFF;
+        };
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const QRgb old = look.pixel(x, y) & 0xFFFFFF;
+                QRgb expected = old;
+                if (inSpan(x, y))
+                    expected = tint(old);
+                else if (isLegend(x, y))
+                    expected = legend(tint(look.pixel(x - 1, y)));
+                ASSERT_EQ(window->WorkingPixel(x, y), expected) << x << ',' << y << " strength " << c.strength;
+            }
+        }
     }
 }
 
