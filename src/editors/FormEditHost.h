@@ -7,7 +7,7 @@ namespace j460 {
 // What the profile and entry window needs of the program around it: for the
 // one-line entry dialog, what every skinned dialog needs; for the profile
 // manager, the profiles behind the table it edits.
-class FormEditHost : public DialogHost
+class FormEditHost : public virtual DialogHost
 {
 public:
     // 1: writes the table it handed the window into the profiles and selects

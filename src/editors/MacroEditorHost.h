@@ -9,7 +9,7 @@ namespace j460 {
 class MacroStore;
 
 // What the macro and assignment window needs of the program around it.
-class MacroEditorHost : public DialogHost
+class MacroEditorHost : public virtual DialogHost
 {
 public:
     virtual MacroStore& Macros() = 0;

@@ -12,7 +12,8 @@ class ControlFactory;
 struct FileDialogRequest;
 
 // What every skinned dialog needs of the program around it; each dialog's
-// own interface adds what only it asks for.
+// own interface adds what only it asks for and derives from this virtually,
+// so that a window hosting several dialogs answers it once.
 class DialogHost
 {
 public:

@@ -10,7 +10,7 @@ class FirmwareUpdateRun;
 class TClassDevice;
 
 // What the update window needs of the program around it.
-class UpdateWindowHost : public DialogHost
+class UpdateWindowHost : public virtual DialogHost
 {
 public:
     virtual bool ProgramEnding() const = 0;
