@@ -25,6 +25,7 @@ class HidController;
 class Clock;
 class DeviceHost;
 class DeviceModelView;
+class KeyboardPageModel;
 class ProfileRecord;
 
 Q_DECLARE_LOGGING_CATEGORY(lcDevice)
@@ -164,9 +165,11 @@ public:
     virtual int MatchProfileProgram(int index, const QString& path) const; // appliedProfile when bound to path, else -1
     virtual void RefreshProfilePrograms() {} // after names and programs were written into the profile records
     virtual int BuildPages(const QString& skinFolder, QWidget* mainWindow, int x, int y); // bit mask of pages built
-    virtual void SetPageFont(const QString& fontName, Charset charset);                   // applied to every page skin
-    virtual void UpdatePageTexts() {}                                                     // after a language change
-    virtual void RestartPollTimer() {}                                                    // only when it runs
+    // What the window's pages read and edit; none for a model without pages.
+    virtual KeyboardPageModel* PageModel() { return nullptr; }
+    virtual void SetPageFont(const QString& fontName, Charset charset); // applied to every page skin
+    virtual void UpdatePageTexts() {}                                   // after a language change
+    virtual void RestartPollTimer() {}                                  // only when it runs
     virtual void ResumePollTimer() {} // the window shows the keyboard picture again: a poll paused for it goes on
     virtual void ApplyLightSync(std::span<const std::uint8_t> /*data*/, int /*a*/, int /*b*/) {}
     virtual bool SupportsLightSync() const { return true; }

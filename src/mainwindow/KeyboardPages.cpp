@@ -4,11 +4,13 @@
 
 #include "i18n/DesktopTexts.h"
 
-#include "mainwindow/MainWindow.h"
+#include "device/ClassDevice.h"
+#include "device/KeyboardPageModel.h"
+#include "mainwindow/KeyboardPagesHost.h"
 #include "mainwindow/PopupMenus.h"
-#include "model/ClassDevice5316.h"
 #include "model/KeyCaption.h"
 #include "model/KeyList.h"
+#include "model/KeyMatrix.h"
 #include "model/ProfileRecord.h"
 #include "model/SettingsTables.h"
 #include "skin/ControlPlacement.h"
@@ -119,8 +121,8 @@ void SetCaptions(TSkin* skin, std::span<const Caption> captions, const std::func
 
 } // namespace
 
-KeyboardPages::KeyboardPages(TClassDevice5316& device, TForm1& window, ControlFactory& controls)
-    : device_(device), window_(window), controls_(controls)
+KeyboardPages::KeyboardPages(TClassDevice& device, KeyboardPageModel& model, KeyboardPagesHost& host)
+    : device_(device), model_(model), host_(host)
 {
 }
 
@@ -147,24 +149,24 @@ QString KeyboardPages::KeyAccessibleName(const TSkinButton& control) const
     if (key < 0)
         return {};
     static const KeyRemapTable factory = ProfileRecord::Default(0).Remap();
-    const int remapIndex = device_.Keys().RemapIndex(key);
+    const int remapIndex = model_.Keys().RemapIndex(key);
     const TextLookup text = [this](int n) { return Text(n); };
     QString legend = remapIndex >= 0 ? UsageCaption(factory.Entry(0, remapIndex), text) : QString();
     if (legend.isEmpty())
         legend = control.name.mid(control.name.indexOf(u'_') + 1).replace(u'_', u' ');
     // What the key does, in the words of its hover hint; nothing for a key the user left alone.
-    const QString does = AssignmentKeyCaption(device_, key, text).text.isEmpty() ? QString() : KeyHint(key);
+    const QString does = AssignmentKeyCaption(device_, model_, key, text).text.isEmpty() ? QString() : KeyHint(key);
     return does.isEmpty() ? legend : legend + QStringLiteral(", ") + does;
 }
 
 const ProfileRecord& KeyboardPages::Profile() const
 {
-    return device_.Profiles().Profile(device_.CurrentProfile());
+    return model_.ShownProfile();
 }
 
 QString KeyboardPages::Text(int n) const
 {
-    return window_.TextById(n);
+    return host_.TextById(n);
 }
 
 QString KeyboardPages::EffectName(int effect) const
@@ -174,7 +176,7 @@ QString KeyboardPages::EffectName(int effect) const
 
 bool KeyboardPages::PageShown(int index) const
 {
-    return Skin(index) && device_.ShownPage() == index && window_.CurrentDevice() == &device_;
+    return Skin(index) && device_.ShownPage() == index && host_.CurrentDevice() == &device_;
 }
 
 TSkin* KeyboardPages::Skin(int index) const
@@ -202,19 +204,19 @@ void KeyboardPages::SetFont(const QString& face, Charset charset)
 
 bool KeyboardPages::CreateHelpers()
 {
-    return controls_.CreateUnicodeEdit(repeatTestEdit_, false, &window_, {}, {}, kRepeatTestChars)
-        && controls_.CreatePopupMenu(effectMenu_, &window_)
-        && controls_.CreateColorPanelSet(
-            colourPanelSet_, [this](QObject*) { OnPanelColour(); }, &window_,
+    return host_.Controls().CreateUnicodeEdit(repeatTestEdit_, false, host_.MainWindow(), {}, {}, kRepeatTestChars)
+        && host_.Controls().CreatePopupMenu(effectMenu_, host_.MainWindow())
+        && host_.Controls().CreateColorPanelSet(
+            colourPanelSet_, [this](QObject*) { OnPanelColour(); }, host_.MainWindow(),
             [this](QLineEdit* edit) { OnColourEdit(edit); });
 }
 
 bool KeyboardPages::LoadPage(const QString& iniName, QPoint at, int index)
 {
     SkinSource source;
-    source.skinFolder = window_.SkinFolder();
+    source.skinFolder = host_.SkinFolder();
     source.iniName = iniName;
-    source.owner = &window_;
+    source.owner = host_.MainWindow();
     source.imagePos = at;
     source.onClick = [this, index](TSkin&, const TSkinButton* control) {
         if (index == kKeyboardPicture)
@@ -383,7 +385,7 @@ void KeyboardPages::ApplyTexts()
     SetCaptions(Skin(kAssignment), kAssignmentCaptions, text);
     for (int page : {kPerformance, kBacklight, kAssignment}) {
         if (TSkin* skin = Skin(page))
-            skin->SetDisabledWithHint(UnsupportedControls(page), window_.DesktopTextOf(DesktopText::NotSupported));
+            skin->SetDisabledWithHint(UnsupportedControls(page), host_.DesktopTextOf(DesktopText::NotSupported));
     }
     if (TSkin* backlight = Skin(kBacklight)) {
         for (const char* colour : {"R", "G", "B"})
@@ -405,7 +407,7 @@ void KeyboardPages::Refresh()
         backlight->SetTrackPos(QStringLiteral("Brightness"), Profile().Settings().Brightness());
     RefreshBacklightPage();
     RefreshAssignmentCaptions(-1);
-    device_.ShowKeyColourPreview(false);
+    model_.ShowKeyColourPreview(false);
 }
 
 void KeyboardPages::ShowKeyColours(std::span<const KeyOverlay> overlays)
@@ -427,7 +429,7 @@ void KeyboardPages::RefreshRepeat()
         return;
     const ProfileRecord& profile = Profile();
     const auto caption = [this](int text, double value, DesktopText unit) {
-        return Text(text) + QString::asprintf("...%.2f ", value) + window_.DesktopTextOf(unit);
+        return Text(text) + QString::asprintf("...%.2f ", value) + host_.DesktopTextOf(unit);
     };
     skin->SetCaption(QStringLiteral("Repeat Delay Caption"),
                      caption(kTextRepeatDelay, RepeatDelaySeconds(profile.RepeatDelay()), DesktopText::SecondsUnit));
@@ -441,9 +443,9 @@ void KeyboardPages::RefreshRepeat()
 void KeyboardPages::OnPerformanceControl(const TSkinButton& control)
 {
     if (control.name == u"Repeat Delay")
-        device_.SetRepeatDelay(control.trackPos);
+        model_.SetRepeatDelay(control.trackPos);
     else if (control.name == u"Repeat Speed")
-        device_.SetRepeatSpeed(control.trackPos);
+        model_.SetRepeatSpeed(control.trackPos);
     else
         return;
     RefreshRepeat();
@@ -456,7 +458,7 @@ void KeyboardPages::PlaceRepeatTestField()
     repeatTestEdit_->clear();
     TSkin* page = Skin(kPerformance);
     const QString name = QStringLiteral("Repeat Delay Test");
-    const ControlPlacer placer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString());
+    const ControlPlacer placer(host_.MainFontFace());
     if (!placer.PlaceControlAtPixelColor(page, name, repeatTestEdit_, kFieldFrame, kFieldFrame, false))
         return;
     const QPoint at = page->Image() ? page->Image()->pos() : QPoint();

@@ -21,8 +21,9 @@ class QWidget;
 namespace j460 {
 
 class ProfileRecord;
-class TClassDevice5316;
-class TForm1;
+class KeyboardPageModel;
+class KeyboardPagesHost;
+class TClassDevice;
 class TSkin;
 struct TSkinButton;
 
@@ -34,7 +35,8 @@ class KeyboardPages
 public:
     enum Page : int { kPerformance = 0, kBacklight = 1, kAssignment = 2, kKeyboardPicture = 3, kSkinCount = 4 };
 
-    KeyboardPages(TClassDevice5316& device, TForm1& window, ControlFactory& controls);
+    // The device and what it hands out for its pages are one object.
+    KeyboardPages(TClassDevice& device, KeyboardPageModel& model, KeyboardPagesHost& host);
     ~KeyboardPages();
     KeyboardPages(const KeyboardPages&) = delete;
     KeyboardPages& operator=(const KeyboardPages&) = delete;
@@ -55,7 +57,7 @@ public:
     void ShowKeyColours(std::span<const KeyOverlay> overlays);
     void MouseLeave();
     void SetFont(const QString& face, Charset charset);
-    const TClassDevice5316& Device() const { return device_; }
+    const TClassDevice& Device() const { return device_; }
     // A page's skin; none for any other index (the keyboard picture is no
     // page) and before Build.
     TSkin* Skin(int index) const;
@@ -108,9 +110,9 @@ private:
     const TSkinButton* KeyControl(std::string_view name);
     QString EffectName(int effect) const;
 
-    TClassDevice5316& device_;
-    TForm1& window_;
-    ControlFactory& controls_;
+    TClassDevice& device_;
+    KeyboardPageModel& model_;
+    KeyboardPagesHost& host_;
     std::array<std::unique_ptr<TSkin>, kSkinCount> skins_; // the pages, then the keyboard picture
     // The preview sets every key's colour twenty times a second: a key's
     // control is found by a hash of its name, without making a string of it.

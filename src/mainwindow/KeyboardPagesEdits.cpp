@@ -4,10 +4,13 @@
 
 #include "controls/CenterEdit.h"
 #include "controls/ColorField.h"
-#include "mainwindow/MainWindow.h"
-#include "model/ClassDevice5316.h"
+#include "device/ClassDevice.h"
+#include "device/KeyboardPageModel.h"
+#include "mainwindow/KeyboardPagesHost.h"
 #include "model/KeyCaption.h"
 #include "model/KeyList.h"
+#include "model/KeyMatrix.h"
+#include "model/ProfileRecord.h"
 #include "model/SettingsTables.h"
 #include "skin/ControlPlacement.h"
 #include "skin/Skin.h"
@@ -173,7 +176,7 @@ void KeyboardPages::ShowColourPanelSet(bool show)
         {colourPanelSet_.green, "Color Preview Edit G"},
         {colourPanelSet_.blue, "Color Preview Edit B"},
     }};
-    const ControlPlacer placer(window_.MainSkin() ? window_.MainSkin()->FontFace() : QString());
+    const ControlPlacer placer(host_.MainFontFace());
     for (const auto& [widget, name] : parts) {
         if (!show)
             widget->hide();
@@ -188,11 +191,11 @@ void KeyboardPages::OnBacklightControl(const TSkinButton& control)
     if (control.name == u"Backlight Effect") {
         ChooseEffectFromMenu();
     } else if (control.name == u"Brightness") {
-        device_.SetBrightness(control.trackPos);
+        model_.SetBrightness(control.trackPos);
     } else if (control.name == u"Speed") {
-        device_.SetEffectSpeed(control.trackPos);
+        model_.SetEffectSpeed(control.trackPos);
     } else if (box >= 0) {
-        device_.SetBasicColour(box);
+        model_.SetBasicColour(box);
         RefreshBacklightPage();
     }
 }
@@ -205,7 +208,7 @@ void KeyboardPages::ChooseEffectFromMenu()
         return;
     OpenPopupWithCallback(effectMenu_, *Skin(kBacklight), QStringLiteral("Backlight Effect"), false,
                           [this](QAction*, MenuTag effect) {
-                              device_.ChooseEffect(effect);
+                              model_.ChooseEffect(effect);
                               RefreshBacklightPage();
                           });
 }
@@ -238,7 +241,7 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
     const int first = keyIndex < 0 ? 0 : keyIndex;
     const int last = keyIndex < 0 ? kKeyListSize - 1 : std::min(keyIndex, kKeyListSize - 1);
     for (int key = first; key <= last; ++key) {
-        const KeyCaption caption = AssignmentKeyCaption(device_, key, text);
+        const KeyCaption caption = AssignmentKeyCaption(device_, model_, key, text);
         const QString name = ControlName(kKeyList[static_cast<std::size_t>(key)]);
         if (Picture()) {
             const QString hint = KeyHint(key);
@@ -247,7 +250,7 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
             Picture()->SetEnabled(name, caption.enabled);
             Picture()->SetLegend(name, caption.legend, kNewLegendLooks);
         }
-        const int macroKey = device_.Keys().MacroKeyIndex(key);
+        const int macroKey = model_.Keys().MacroKeyIndex(key);
         if (macroKey >= 0)
             Skin(kAssignment)
                 ->SetCaption(MacroButtons()[macroKey], caption.text.isEmpty() ? Text(kTextPresetKey) : caption.text);
@@ -257,8 +260,8 @@ void KeyboardPages::RefreshAssignmentCaptions(int keyIndex)
 QString KeyboardPages::KeyHint(int keyIndex) const
 {
     const KeyWording wording{[this](int n) { return Text(n); },
-                             [this](DesktopText text) { return window_.DesktopTextOf(text); }};
-    return KeyAssignmentHint(device_, keyIndex, wording);
+                             [this](DesktopText text) { return host_.DesktopTextOf(text); }};
+    return KeyAssignmentHint(device_, model_, keyIndex, wording);
 }
 
 void KeyboardPages::ClearKeyHighlights()
@@ -272,7 +275,7 @@ void KeyboardPages::ClearKeyHighlights()
 void KeyboardPages::OnAssignmentControl(const TSkinButton& control)
 {
     const int macroKey = IndexOfName(control.name, MacroButtons());
-    const int key = macroKey >= 0 ? device_.Keys().KeyOfMacroKey(macroKey) : -1;
+    const int key = macroKey >= 0 ? model_.Keys().KeyOfMacroKey(macroKey) : -1;
     if (key >= 0)
         OpenAssignmentMenu(key, *Skin(kAssignment), control.name);
 }
@@ -290,15 +293,15 @@ void KeyboardPages::OnKeyboardPictureClick(const TSkinButton* control)
             return;
         }
         ClearKeyHighlights();
-        device_.SendUserLightingChange();
-    } else if (PageShown(kAssignment) && device_.Keys().RemapIndex(key) >= 0) {
+        model_.SendUserLightingChange();
+    } else if (PageShown(kAssignment) && model_.Keys().RemapIndex(key) >= 0) {
         OpenAssignmentMenu(key, *Picture(), control->name);
     }
 }
 
 void KeyboardPages::OpenAssignmentMenu(int keyIndex, TSkin& skin, const QString& anchor)
 {
-    device_.SelectKey(keyIndex);
+    model_.SelectKey(keyIndex);
     assignmentMenus_.ApplyDevice(device_, [this](int n) { return Text(n); });
     QMenu* menu = device_.UseUserKeyMenu() ? assignmentMenus_.UsageMenu() : assignmentMenus_.KeyAssignmentMenu();
     OpenPopupWithCallback(menu, skin, anchor, false,
@@ -308,12 +311,12 @@ void KeyboardPages::OpenAssignmentMenu(int keyIndex, TSkin& skin, const QString&
 void KeyboardPages::OnAssignmentChosen(MenuTag tag, int keyIndex)
 {
     if (AssignmentMenus::IsUsageTag(tag)) {
-        device_.ChooseKeyUsage(keyIndex, AssignmentMenus::UsageCode(tag));
+        model_.ChooseKeyUsage(keyIndex, AssignmentMenus::UsageCode(tag));
     } else if (const AssignmentMenuItem* item = AssignmentMenus::ItemOfTag(tag)) {
-        const int macroKey = device_.Keys().MacroKeyIndex(keyIndex);
-        const AssignmentWindows windows{window_.Editor(), window_.TextEditor(), [this](int n) { return Text(n); }};
+        const int macroKey = model_.Keys().MacroKeyIndex(keyIndex);
+        const AssignmentWindows windows{host_.Editor(), host_.TextEditor(), [this](int n) { return Text(n); }};
         if (macroKey >= 0 && HandleAssignmentChoice(device_, *item, macroKey, windows)) {
-            device_.KeyActionChosen(keyIndex);
+            model_.KeyActionChosen(keyIndex);
             // Unplugged while its dialog was open: only the files can keep the result.
             if (!device_.IsReady(false))
                 device_.KeepForNextConnection();

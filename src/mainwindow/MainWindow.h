@@ -8,6 +8,7 @@
 #include "i18n/DesktopTexts.h"
 #include "model/ProfileTable.h"
 #include "mainwindow/FileChooser.h"
+#include "mainwindow/KeyboardPagesHost.h"
 #include "platform/DesktopNotifier.h"
 #include "platform/ProgramLauncher.h"
 #include "platform/TextTyper.h"
@@ -81,6 +82,7 @@ QString WebAddress();
 class TForm1 final : public QWidget,
                      public DeviceTableView,
                      public DeviceModelView,
+                     public KeyboardPagesHost,
                      public MacroEditorHost,
                      public FormEditHost,
                      public LightSyncEditorHost,
@@ -101,10 +103,10 @@ public:
     void MainInitialisation();
     // The window the key-assignment menu opens for macros, combinations and fire actions.
     void SetAssignmentEditor(AssignmentEditor* editor) { editor_ = editor; }
-    AssignmentEditor* Editor() const { return editor_; }
+    AssignmentEditor* Editor() const override { return editor_; }
     // The window the key-assignment menu asks for a key's program or text in.
     void SetTextEntryEditor(TextEntryEditor* editor) { textEditor_ = editor; }
-    TextEntryEditor* TextEditor() const { return textEditor_; }
+    TextEntryEditor* TextEditor() const override { return textEditor_; }
     // The profile manager.
     void SetProfileEditor(ProfileEditor* editor) { profileEditor_ = editor; }
     // The light-sync dialog.

@@ -2,8 +2,8 @@
 // picture, and the window state the model waits on.
 #include "mainwindow/MainWindow.h"
 
+#include "device/ClassDevice.h"
 #include "mainwindow/KeyboardPages.h"
-#include "model/ClassDevice5316.h"
 
 #include "skin/ActionDepth.h"
 #include "skin/PrivateMessageEvent.h"
@@ -19,14 +19,14 @@ KeyboardPages* TForm1::PagesOf(const TClassDevice& device) const
     return keyboardPages_ && &keyboardPages_->Device() == &device ? keyboardPages_.get() : nullptr;
 }
 
-// The keyboard is the one model with pages; a rebuild keeps its helpers.
+// Only a model that hands out a page model has pages; a rebuild keeps their helpers.
 int TForm1::BuildModelPages(TClassDevice& device, QPoint origin)
 {
-    auto* keyboard = dynamic_cast<TClassDevice5316*>(&device);
-    if (!keyboard || !controls_)
+    KeyboardPageModel* model = device.PageModel();
+    if (!model || !controls_)
         return 0;
     if (!PagesOf(device))
-        keyboardPages_ = std::make_unique<KeyboardPages>(*keyboard, *this, *controls_);
+        keyboardPages_ = std::make_unique<KeyboardPages>(device, *model, *this);
     return keyboardPages_->Build(origin);
 }
 

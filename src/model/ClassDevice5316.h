@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/ClassDevice.h"
+#include "device/KeyboardPageModel.h"
 #include "firmware/BuiltinFirmware.h"
 #include "model/KeyMatrix.h"
 #include "model/ProfileStore.h"
@@ -13,7 +14,7 @@ class DeviceTimer;
 
 // The Vaskorin J460RGB-VX: vendor 0x062A, product 0x8555, reached through its
 // vendor-defined interface (usage page and usage 0xFF19, report 8 in and out).
-class TClassDevice5316 final : public TClassDevice
+class TClassDevice5316 final : public TClassDevice, public KeyboardPageModel
 {
 public:
     static constexpr std::uint16_t kVendorId = 0x062A;
@@ -73,28 +74,24 @@ public:
     // False when the keyboard did not take the last live change sent.
     bool LiveChangeTaken() const { return liveChangeTaken_; }
 
-    // Edits of the pages to the current profile's settings, each sent as a
-    // live change; the caller refreshes its page.
-    void ChooseEffect(int effect); // of the current key mode; user lighting off
-    void SetBrightness(int level);
-    void SetEffectSpeed(int speed);
-    void SetBasicColour(int colour);
-    void SendUserLightingChange();
-    // The current profile's key repeat; the desktop follows, nothing is sent.
-    void SetRepeatDelay(int delay);
-    void SetRepeatSpeed(int speed);
+    // What the pages read and edit; each edit of the settings is sent as a live change.
+    KeyboardPageModel* PageModel() override { return this; }
+    const ProfileRecord& ShownProfile() const override { return CurrentRecord(); }
+    const KeyMatrix& Keys() const override { return keys_; }
+    void ChooseEffect(int effect) override;
+    void SetBrightness(int level) override;
+    void SetEffectSpeed(int speed) override;
+    void SetBasicColour(int colour) override;
+    void SendUserLightingChange() override;
+    void SetRepeatDelay(int delay) override;
+    void SetRepeatSpeed(int speed) override;
+    void SelectKey(int keyIndex) override { selectedKey_ = keyIndex; }
+    bool ChooseKeyUsage(int keyIndex, std::uint16_t code) override;
+    bool KeyActionChosen(int keyIndex) override;
+    void ShowKeyColourPreview(bool readAgain) override;
 
     // Keys: where they sit, which can be reassigned, what they show.
     bool ReadKeyMatrix();
-    const KeyMatrix& Keys() const { return keys_; }
-    // The key the assignment menu is about to open for (key list index).
-    void SelectKey(int keyIndex) { selectedKey_ = keyIndex; }
-    // A key usage for a key in the current mode; a macro key's action is reset.
-    bool ChooseKeyUsage(int keyIndex, std::uint16_t code);
-    // After the assignment menu gave a macro key an action: its remap entry is cleared.
-    bool KeyActionChosen(int keyIndex);
-    // The keys' colours on the keyboard picture, read anew when asked.
-    void ShowKeyColourPreview(bool readAgain);
     bool PollConditionsHold() const;
     bool PreviewInSight() const;
     void StartPoll();

@@ -1,7 +1,10 @@
 #include "model/KeyCaption.h"
 
+#include "device/ClassDevice.h"
+#include "device/KeyboardPageModel.h"
 #include "macro/AssignmentDescription.h"
-#include "model/ClassDevice5316.h"
+#include "model/KeyMatrix.h"
+#include "model/ProfileRecord.h"
 
 #include <QFileInfo>
 
@@ -20,7 +23,7 @@ constexpr std::uint8_t kKindDeviceFunction = 9;
 
 // The text a macro key's action is named by; empty when the key is off
 // (shown as "Preset key" by this keyboard), which is no assignment of the user's.
-QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const TextLookup& textById)
+QString MacroKeyActionText(const TClassDevice& device, int macroKey, const TextLookup& textById)
 {
     const std::optional<AssignmentRecord> record = device.GetKeyAssignment(macroKey, -1);
     if (!record)
@@ -49,12 +52,13 @@ QString MacroKeyActionText(const TClassDevice5316& device, int macroKey, const T
 }
 
 // The key's usage name when it is remapped in the current mode; empty when it keeps its own function.
-QString RemappedUsage(const TClassDevice5316& device, int remapIndex, const TextLookup& textById)
+QString RemappedUsage(const TClassDevice& device, const KeyboardPageModel& model, int remapIndex,
+                      const TextLookup& textById)
 {
     const int mode = device.CurrentMode();
     if (mode < 0 || mode >= kKeyModes)
         return {};
-    const std::uint16_t code = device.Profiles().Profile(device.CurrentProfile()).Remap().Entry(mode, remapIndex);
+    const std::uint16_t code = model.ShownProfile().Remap().Entry(mode, remapIndex);
     return UsageCaption(code, textById);
 }
 
@@ -78,7 +82,7 @@ QString Elided(const QString& text)
 }
 
 // What a macro key's action does; empty when it holds none of the user's.
-QString MacroKeyHint(const TClassDevice5316& device, int macroKey, const KeyWording& wording)
+QString MacroKeyHint(const TClassDevice& device, int macroKey, const KeyWording& wording)
 {
     const QString action = MacroKeyActionText(device, macroKey, wording.text);
     if (action.isEmpty())
@@ -103,9 +107,10 @@ QString MacroKeyHint(const TClassDevice5316& device, int macroKey, const KeyWord
 
 } // namespace
 
-KeyCaption AssignmentKeyCaption(const TClassDevice5316& device, int keyIndex, const TextLookup& textById)
+KeyCaption AssignmentKeyCaption(const TClassDevice& device, const KeyboardPageModel& model, int keyIndex,
+                                const TextLookup& textById)
 {
-    const KeyMatrix& keys = device.Keys();
+    const KeyMatrix& keys = model.Keys();
     const int remapIndex = keys.RemapIndex(keyIndex);
     if (remapIndex < 0)
         return {};
@@ -115,22 +120,23 @@ KeyCaption AssignmentKeyCaption(const TClassDevice5316& device, int keyIndex, co
         if (!action.isEmpty())
             return {action, true, true, action};
     }
-    const QString usage = RemappedUsage(device, remapIndex, textById);
+    const QString usage = RemappedUsage(device, model, remapIndex, textById);
     if (!usage.isEmpty())
         return {textById(kTextCustomKeys) + QStringLiteral(": ") + usage, true, true, usage};
     return {QString(), false, true, QString()};
 }
 
-QString KeyAssignmentHint(const TClassDevice5316& device, int keyIndex, const KeyWording& wording)
+QString KeyAssignmentHint(const TClassDevice& device, const KeyboardPageModel& model, int keyIndex,
+                          const KeyWording& wording)
 {
-    const KeyMatrix& keys = device.Keys();
+    const KeyMatrix& keys = model.Keys();
     if (keys.RemapIndex(keyIndex) < 0)
         return {};
     const int macroKey = keys.MacroKeyIndex(keyIndex);
     const QString action = macroKey >= 0 ? MacroKeyHint(device, macroKey, wording) : QString();
     if (!action.isEmpty())
         return action;
-    const KeyCaption caption = AssignmentKeyCaption(device, keyIndex, wording.text);
+    const KeyCaption caption = AssignmentKeyCaption(device, model, keyIndex, wording.text);
     return caption.text.isEmpty() ? wording.text(kTextPresetKey) : caption.text;
 }
 

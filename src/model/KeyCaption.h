@@ -9,7 +9,8 @@
 
 namespace j460 {
 
-class TClassDevice5316;
+class KeyboardPageModel;
+class TClassDevice;
 
 // What a key shows on the assignment page: its caption, whether the caption
 // is highlighted as an assignment of the user's, and whether the key can be
@@ -25,7 +26,8 @@ struct KeyCaption
 
 // The key's caption in the current profile and key mode: a macro key's
 // action, else its key usage as "Custom keys: name", else nothing.
-KeyCaption AssignmentKeyCaption(const TClassDevice5316& device, int keyIndex, const TextLookup& textById);
+KeyCaption AssignmentKeyCaption(const TClassDevice& device, const KeyboardPageModel& model, int keyIndex,
+                                const TextLookup& textById);
 
 // The words a key's description is made of, in the user's language: the text
 // table's entries and the program's own texts.
@@ -40,6 +42,7 @@ struct KeyWording
 // Jump", "Launch: /usr/bin/steam", "Text: Hello…", "Custom keys: Mute", the
 // name of a media or editing action, or "Preset key" for a key that keeps
 // its own function. Empty for a key that cannot be reassigned.
-QString KeyAssignmentHint(const TClassDevice5316& device, int keyIndex, const KeyWording& wording);
+QString KeyAssignmentHint(const TClassDevice& device, const KeyboardPageModel& model, int keyIndex,
+                          const KeyWording& wording);
 
 } // namespace j460
