@@ -20,11 +20,6 @@ constexpr std::int32_t kAdoptedFixedDelay = 20;
 // macro read back from the keyboard; the shortcut choices after them stay.
 constexpr std::size_t kAdoptedHeaderBytes = 41;
 
-std::span<const std::uint8_t> AsBytes(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
 } // namespace
 
 AssignmentRecord MacroStoreImage::Record(int slot) const
@@ -65,20 +60,25 @@ QString MacroStore::FilePath() const
 
 void MacroStore::LoadMacroStore()
 {
-    const auto bytes = ReadExactFile(FilePath(), MacroStoreImage::kSize);
-    const bool good = bytes && image_.Assign(AsBytes(*bytes)) && image_.Count() <= kMaxMacros
-        && image_.StoredChecksum() == image_.ComputedChecksum();
-    if (!good) {
-        KeepDamagedFile();
-        image_.Clear();
-        SaveMacroStore();
+    const auto bytes = ReadStoreFile();
+    if (const auto image = bytes ? MacroStoreFromFileBytes(*bytes) : std::nullopt) {
+        image_ = *image;
         return;
     }
-    for (int slot = 0; slot < kMaxMacros; ++slot) {
-        AssignmentRecord record = image_.Record(slot);
-        if (record.CutEventCountToRoom())
-            image_.SetRecord(slot, record);
-    }
+    KeepDamagedFile();
+    image_.Clear();
+    SaveMacroStore();
+}
+
+std::optional<QByteArray> MacroStore::ReadStoreFile() const
+{
+    return ReadExactFile(FilePath(), MacroStoreImage::kSize);
+}
+
+bool MacroStore::WriteStoreFile(QByteArrayView bytes)
+{
+    QDir().mkdir(configFolder_);
+    return WriteWholeFile(FilePath(), bytes);
 }
 
 // The user's macros may still be rescued from a damaged file: it is moved
@@ -100,10 +100,9 @@ void MacroStore::KeepDamagedFile() const
 
 bool MacroStore::SaveMacroStore()
 {
-    QDir().mkdir(configFolder_);
     image_.Seal();
     const auto bytes = image_.Bytes();
-    return WriteWholeFile(FilePath(), QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return WriteStoreFile(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
 }
 
 QStringList MacroStore::MacroNames() const
@@ -117,7 +116,7 @@ QStringList MacroStore::MacroNames() const
 int MacroStore::FindMacroByName(const QString& name) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (MacroName(i) == name)
+        if (image_.Record(i).HasName(name))
             return i;
     }
     return -1;
@@ -269,6 +268,22 @@ void MacroStore::AddAdoptedRecord(AssignmentRecord& record, const QString& name)
     image_.SetRecord(index, stored);
     SaveMacroStore();
     TellListener();
+}
+
+std::optional<MacroStoreImage> MacroStoreFromFileBytes(QByteArrayView bytes)
+{
+    MacroStoreImage image;
+    const bool good = bytes.size() == static_cast<qsizetype>(MacroStoreImage::kSize)
+        && image.Assign({reinterpret_cast<const std::uint8_t*>(bytes.data()), MacroStoreImage::kSize})
+        && image.Count() <= MacroStoreImage::kMaxMacros && image.StoredChecksum() == image.ComputedChecksum();
+    if (!good)
+        return std::nullopt;
+    for (int slot = 0; slot < MacroStoreImage::kMaxMacros; ++slot) {
+        AssignmentRecord record = image.Record(slot);
+        if (record.CutEventCountToRoom())
+            image.SetRecord(slot, record);
+    }
+    return image;
 }
 
 std::optional<AssignmentRecord> ReadMacroFile(const QString& path)

@@ -51,6 +51,7 @@ public:
     static constexpr int kMaxMacros = MacroStoreImage::kMaxMacros;
 
     explicit MacroStore(QString configFolder);
+    virtual ~MacroStore() = default;
 
     // At most one listener: a new one takes the place of the old.
     void SetListener(MacroStoreListener* listener) { listener_ = listener; }
@@ -107,15 +108,24 @@ public:
     void AdoptImportedMacro(AssignmentRecord& record);
 
 private:
+    // The file layer: "macro.kol" in the configuration folder, read and
+    // written whole. A store kept in memory (the fuzzer's) takes its place.
+    virtual std::optional<QByteArray> ReadStoreFile() const;
+    virtual bool WriteStoreFile(QByteArrayView bytes);
+    virtual void KeepDamagedFile() const;
+
     void AddAdoptedRecord(AssignmentRecord& record, const QString& name);
     void TellListener() const;
-    void KeepDamagedFile() const;
 
     QString configFolder_;
     MacroStoreImage image_;
     MacroStoreListener* listener_ = nullptr;
     std::function<void(const QString&)> damageNotice_;
 };
+
+// "macro.kol" from its bytes: nothing for the wrong size, a count above 100 or
+// a wrong checksum. Event counts beyond a block's room are cut.
+std::optional<MacroStoreImage> MacroStoreFromFileBytes(QByteArrayView bytes);
 
 // A ".macro" file: one record and its checksum. Nothing for a file of the
 // wrong size or checksum.

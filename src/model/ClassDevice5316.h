@@ -41,6 +41,8 @@ public:
     void RestoreDefaults() override;
     void KeepForNextConnection() override;
     bool TransferProfileFile(bool import, int index, const QString& path) override;
+    // The import of TransferProfileFile from the file's bytes, into profile 0..4.
+    bool ImportProfile(int profile, QByteArrayView fileBytes);
     std::optional<AssignmentRecord> GetKeyAssignment(int key, int profile) const override;
     bool SetKeyAssignment(int key, const AssignmentRecord& record, int profile) override;
     std::optional<AssignmentRecord> GetModeKeyAssignment(int key, int mode, int profile) const override;

@@ -7,6 +7,7 @@
 #include "device/DeviceViews.h"
 #include "model/KeyboardCommands.h"
 #include "platform/KeyRepeat.h"
+#include "support/FileIo.h"
 
 namespace j460 {
 
@@ -54,7 +55,13 @@ bool TClassDevice5316::TransferProfileFile(bool import, int index, const QString
         return false;
     if (!import)
         return profiles_.ExportProfile(profile, path);
-    if (!profiles_.ImportProfile(profile, path))
+    const auto bytes = ReadExactFile(path, ProfileRecord::kSize);
+    return bytes && ImportProfile(profile, *bytes);
+}
+
+bool TClassDevice5316::ImportProfile(int profile, QByteArrayView fileBytes)
+{
+    if (!profiles_.ImportProfile(profile, fileBytes))
         return false;
     if (profile == ActiveProfile())
         MarkKeyboardBehind(true); // until a commit brings it to the keyboard

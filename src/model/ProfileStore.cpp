@@ -123,9 +123,9 @@ bool ProfileStore::ExportProfile(int n, const QString& path)
     return WriteProfileFile(path, Profile(n));
 }
 
-bool ProfileStore::ImportProfile(int n, const QString& path)
+bool ProfileStore::ImportProfile(int n, QByteArrayView fileBytes)
 {
-    const auto record = ReadProfileFile(path);
+    const auto record = ProfileFromFileBytes(fileBytes);
     if (!record)
         return false;
     Profile(n) = *record;

@@ -52,8 +52,8 @@ public:
 
     // Writes profile n to any path; false when the file could not be written.
     bool ExportProfile(int n, const QString& path);
-    // Takes a whole, intact profile file as profile n; false changes nothing.
-    bool ImportProfile(int n, const QString& path);
+    // Takes a whole, intact profile file's bytes as profile n; false changes nothing.
+    bool ImportProfile(int n, QByteArrayView fileBytes);
 
     // False for the model's own profile files, which are never imported from
     // or exported to.

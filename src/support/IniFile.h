@@ -2,11 +2,12 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,7 +20,8 @@ namespace j460 {
 // byte, whatever its encoding and line ending; the lines written are UTF-8
 // and end as most of the file's lines do. Sections and keys are indexed
 // once when the file is read (and again after a write), so a lookup does
-// not scan the file.
+// not scan the file; the file's bytes and text are held in one buffer each,
+// so reading it costs a few allocations, not several per line.
 class IniFile
 {
 public:
@@ -58,14 +60,21 @@ public:
     bool Save(const QString& path) const;
 
 private:
-    // One line as the file holds it, and its text as the reader sees it.
+    enum class LineEnd : std::uint8_t {
+        None, // an unterminated last line
+        Lf,
+        CrLf,
+    };
+
+    // One line: where its bytes (without the ending) lie in bytes_ and its
+    // text as the reader sees it in text_.
     struct Line
     {
-        QByteArray content; // without its ending
-        QByteArray end;     // "\n", "\r\n", or nothing for an unterminated last line
-        QString text;
-
-        void SetText(const QString& newText);
+        qsizetype byteStart = 0;
+        qsizetype byteSize = 0;
+        qsizetype textStart = 0;
+        qsizetype textSize = 0;
+        LineEnd end = LineEnd::None;
     };
 
     struct Span
@@ -74,27 +83,37 @@ private:
         int end = 0;     // one past the section's last line
     };
 
-    // The first section of a name, and the first line of each key in it,
-    // under their case-folded names.
-    struct SectionIndex
+    // A section or key name in the index: the hash of its case-folded form,
+    // the section (an index into sections_) and the line.
+    struct IndexedName
     {
-        Span span;
-        QHash<QString, int> keyLines;
+        std::size_t hash = 0;
+        int section = 0;
+        int line = 0;
     };
 
+    static QByteArrayView EndBytes(LineEnd end);
+    QStringView LineText(int line) const;
+    void AppendLine(QByteArrayView content, LineEnd end);
+    void SetLineText(Line& line, const QString& text);
     void BuildIndex();
-    const SectionIndex* FindSection(const QString& section) const;
-    int FindKeyLine(const SectionIndex& section, const QString& key) const;
+    // The first section of that name (an index into sections_), or -1.
+    int FindSection(QStringView name) const;
+    int FindKeyLine(int section, QStringView key) const;
     void InsertLine(int at, const QString& text);
 
     std::vector<Line> lines_;
-    std::map<QString, SectionIndex> sections_;
-    QByteArray lineEnd_ = "\n";
+    QByteArray bytes_;                      // the lines as read, then each line written; only ever appended to
+    QString text_;                          // the same as text
+    std::vector<Span> sections_;            // every section header in file order
+    std::vector<IndexedName> sectionNames_; // by hash, then line
+    std::vector<IndexedName> keyNames_;     // by section, hash, then line
+    LineEnd lineEnd_ = LineEnd::Lf;
     bool hasBom_ = false;
 };
 
 // Parses an INI integer the way IniFile::ReadInteger does.
-std::optional<int> ParseIniInteger(const QString& text);
+std::optional<int> ParseIniInteger(QStringView text);
 
 // Read-modify-write of one key in a file; false when the file cannot be written.
 bool WriteIniString(const QString& path, const QString& section, const QString& key, const QString& value);

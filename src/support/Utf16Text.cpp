@@ -8,14 +8,26 @@ namespace j460 {
 
 QString ReadUtf16Field(std::span<const std::uint8_t> field)
 {
-    QString text;
-    for (std::size_t offset = 0; offset + 1 < field.size(); offset += 2) {
-        const char16_t unit = ReadLe16(&field[offset]);
+    std::size_t units = 0;
+    while (2 * units + 1 < field.size() && ReadLe16(&field[2 * units]) != 0)
+        ++units;
+    QString text(static_cast<qsizetype>(units), Qt::Uninitialized);
+    for (std::size_t i = 0; i < units; ++i)
+        text[static_cast<qsizetype>(i)] = QChar(ReadLe16(&field[2 * i]));
+    return text;
+}
+
+bool Utf16FieldEquals(std::span<const std::uint8_t> field, QStringView text)
+{
+    qsizetype units = 0;
+    for (; 2 * static_cast<std::size_t>(units) + 1 < field.size(); ++units) {
+        const char16_t unit = ReadLe16(&field[2 * static_cast<std::size_t>(units)]);
         if (unit == 0)
             break;
-        text.append(QChar(unit));
+        if (units >= text.size() || text[units].unicode() != unit)
+            return false;
     }
-    return text;
+    return units == text.size();
 }
 
 void WriteUtf16Field(std::span<std::uint8_t> field, const QString& text, std::size_t maxUnits)

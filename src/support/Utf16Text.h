@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <span>
@@ -12,6 +13,10 @@ namespace j460 {
 
 // The text up to the first zero unit, or the whole field when it has none.
 QString ReadUtf16Field(std::span<const std::uint8_t> field);
+
+// Whether the field holds exactly the text, as ReadUtf16Field would read it,
+// without making the text.
+bool Utf16FieldEquals(std::span<const std::uint8_t> field, QStringView text);
 
 // Stores at most maxUnits units of text and zeroes the rest of the field.
 void WriteUtf16Field(std::span<std::uint8_t> field, const QString& text, std::size_t maxUnits);

@@ -1,13 +1,14 @@
 // The program's record files as an import or the config folder brings them,
 // their checksums made right so that the parsing behind them is reached. The
 // first byte picks the file: a profile (".J460"), the macro store
-// ("macro.kol") or one macro (".macro"). Records are parsed from memory; the
-// profile import and the store, which take files by name, use memory files.
+// ("macro.kol") or one macro (".macro"). Everything is parsed from memory,
+// and the macro stores keep "macro.kol" in memory: no input touches a file.
 #include "FuzzSupport.h"
 
-#include "device/KeyboardRig.h"
 #include "device/ImportedMacros.h"
+#include "device/KeyboardRig.h"
 #include "macro/AssignmentDescription.h"
+#include "model/ClassDevice5316.h"
 #include "model/ProfileRecord.h"
 #include "model/ProfileStore.h"
 #include "support/Checksum.h"
@@ -16,9 +17,29 @@ using namespace j460;
 
 namespace {
 
+// A macro store whose "macro.kol" lives in memory.
+class MemoryMacroStore final : public MacroStore
+{
+public:
+    explicit MemoryMacroStore(QByteArray file = {}) : MacroStore(QString()), file_(std::move(file)) {}
+
+private:
+    std::optional<QByteArray> ReadStoreFile() const override { return file_; }
+    bool WriteStoreFile(QByteArrayView bytes) override
+    {
+        file_ = bytes.toByteArray();
+        return true;
+    }
+    void KeepDamagedFile() const override {}
+
+    QByteArray file_;
+};
+
 test::KeyboardRig& Rig()
 {
     static test::KeyboardRig rig;
+    if (!rig.host.macros)
+        rig.host.macros = std::make_unique<MemoryMacroStore>();
     return rig;
 }
 
@@ -39,29 +60,23 @@ QByteArray Sealed(const QByteArray& bytes, qsizetype size, std::uint16_t checksu
 
 void ImportProfile(const QByteArray& bytes)
 {
-    const QByteArray file = Sealed(bytes, ProfileRecord::kSize, kProfileChecksumStart);
-    const std::optional<ProfileRecord> record = ProfileFromFileBytes(file);
-    if (!record)
+    auto& device = static_cast<TClassDevice5316&>(Rig().Device());
+    if (!device.ImportProfile(1, Sealed(bytes, ProfileRecord::kSize, kProfileChecksumStart)))
         std::abort(); // sealed, it must be taken
+    const ProfileRecord& record = *device.GetProfileRecord(1, nullptr);
     for (int mode = 0; mode < 4; ++mode) {
         for (int key = 0; key < 7; ++key) {
-            Describe(record->Assignment(mode, key));
-            record->LaunchPath(mode, key);
-            record->Text(mode, key);
+            Describe(record.Assignment(mode, key));
+            record.LaunchPath(mode, key);
+            record.Text(mode, key);
         }
     }
-    // The import itself takes a file by name.
-    const QString path = fuzz::ScratchFile(QStringLiteral("import.J460"), file);
-    TClassDevice& device = Rig().Device();
-    if (device.TransferProfileFile(true, 1, path))
-        AdoptImportedMacros(device, Rig().host.Macros(), 1);
+    AdoptImportedMacros(device, Rig().host.Macros(), 1);
 }
 
 void LoadMacroStore(const QByteArray& bytes)
 {
-    fuzz::ScratchFile(QString::fromLatin1(kMacroStoreFile),
-                      Sealed(bytes, MacroStoreImage::kSize, MacroStoreImage::kChecksumStart));
-    MacroStore store(fuzz::ScratchFolder());
+    MemoryMacroStore store(Sealed(bytes, MacroStoreImage::kSize, MacroStoreImage::kChecksumStart));
     store.LoadMacroStore();
     store.TerminateStoredNames();
     for (int i = 0; i < store.Count(); ++i) {

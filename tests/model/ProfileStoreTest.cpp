@@ -64,12 +64,11 @@ TEST_F(ProfileStoreTest, ExportThenImportIsByteIdentical)
     const QString exported = dir.filePath(QStringLiteral("raid.J460"));
     ASSERT_TRUE(store.ExportProfile(0, exported));
     const ProfileRecord before = store.Profile(0);
-    ASSERT_TRUE(store.ImportProfile(3, exported));
+    ASSERT_TRUE(store.ImportProfile(3, FileBytes(exported)));
     EXPECT_EQ(store.Profile(3), before);
     EXPECT_FALSE(store.ExportProfile(0, dir.filePath(QStringLiteral("missing/raid.J460"))));
 
-    ASSERT_TRUE(WriteWholeFile(exported, FileBytes(exported).left(100)));
-    EXPECT_FALSE(store.ImportProfile(3, exported));
+    EXPECT_FALSE(store.ImportProfile(3, FileBytes(exported).left(100)));
     EXPECT_EQ(store.Profile(3), before) << "a rejected file changes nothing";
 }
 

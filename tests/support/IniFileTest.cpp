@@ -64,6 +64,24 @@ TEST(IniFile, ReadsLikeWindows)
     EXPECT_FALSE(ini.Value(QStringLiteral("Setting"), QStringLiteral("NoEquals")));
 }
 
+// Names are matched as Windows matches them, beyond ASCII too: the Kelvin
+// sign is a K, and letters outside the basic plane fold as well.
+TEST(IniFile, MatchesNamesIgnoringCaseBeyondAscii)
+{
+    const IniFile ini = IniFile::FromText(QStringLiteral("[Ärger]\n\u212Aey=1\nstra\u00dfe=2\n\U00010400=3\n"));
+    struct Case
+    {
+        QString key;
+        int expected;
+    };
+    const Case cases[] = {{QStringLiteral("key"), 1},         {QStringLiteral("KEY"), 1},
+                          {QStringLiteral("STRA\u00dfE"), 2}, {QStringLiteral("\U00010428"), 3},
+                          {QStringLiteral("strasse"), -1},    {QStringLiteral("k"), -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("äRGER"), c.key, -1), c.expected) << c.key.toStdString();
+    EXPECT_EQ(ini.Keys(QStringLiteral("ÄRGER")).size(), 3);
+}
+
 TEST(IniFile, EnumeratesInFileOrderWithDuplicates)
 {
     const IniFile ini = IniFile::FromText(kTricky);
