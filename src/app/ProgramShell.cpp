@@ -16,6 +16,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace j460 {
 namespace {
@@ -242,8 +243,21 @@ void ProgramShell::OnNewProgramWindow(const QStringList& programPaths)
 {
     if (!autoSwitchActive_)
         return;
+    if (holdingWindows_) {
+        heldWindows_.push_back(programPaths);
+        return;
+    }
     for (const std::uintptr_t binding : BindingsOf(programPaths))
         tableView_->PostSelectProfile(binding);
+}
+
+void ProgramShell::HoldProgramWindows(bool hold)
+{
+    holdingWindows_ = hold;
+    if (hold)
+        return;
+    for (const QStringList& programPaths : std::exchange(heldWindows_, {}))
+        OnNewProgramWindow(programPaths);
 }
 
 void ProgramShell::Shutdown(bool deleteSettings)

@@ -124,14 +124,16 @@ public:
 
     // Automatic profile switching: the wish, and whether it is on now. Off
     // without remembering suspends it, on without remembering resumes it:
-    // each window that suspends it (profile manager, light sync, update,
-    // a locked main window) counts, so one closing does not resume it while
-    // another is still open. While
+    // each window that suspends it (profile manager, light sync, update)
+    // counts, so one closing does not resume it while another is still open. While
     // it is on, a new window of a program bound to a profile selects that
     // profile, through the table view, for every slot and profile bound to it.
     void SetAutoSwitch(bool on, bool remember);
     bool AutoSwitchActive() const { return autoSwitchActive_; }
     void OnNewProgramWindow(const QStringList& programPaths);
+    // While the keyboard is being written the windows still watched wait:
+    // they switch when the write is over, instead of going unseen.
+    void HoldProgramWindows(bool hold);
     std::vector<std::uintptr_t> BindingsOf(const QStringList& programPaths) const;
 
     // The end of a run: switching off, the settings files deleted when asked,
@@ -182,6 +184,8 @@ private:
     bool autoSwitchWish_ = false;
     int autoSwitchSuspensions_ = 0;
     bool autoSwitchActive_ = false;
+    bool holdingWindows_ = false;
+    std::vector<QStringList> heldWindows_;
 
     // Freed in reverse: the tick timer and the controller's events go before
     // the table, and the controller outlives the devices checked out of it.

@@ -22,6 +22,7 @@
 #include <QWidget>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <set>
@@ -177,6 +178,7 @@ public:
     // MSG_SELECT_PROFILE: a bound program's window appeared.
     void PostSelectProfile(std::uintptr_t wParam) override;
     void OnSelectProfile(const PrivateMessage& message);
+    void SwitchToProfile(const PrivateMessage& message);
 
     // --- what the macro window and the profile and entry window ask of the program
     QWidget* MainWindow() const override { return const_cast<TForm1*>(this); }
@@ -321,6 +323,9 @@ private:
     QTranslator toolkitTranslator_;
     // Private messages without a handler, each logged the first time it comes.
     std::set<unsigned> unhandledMessages_;
+    // MSG_SELECT_PROFILE messages that came while a switch was being written, in order.
+    std::deque<PrivateMessage> queuedSwitches_;
+    bool switching_ = false;
 
     std::vector<QPointer<QWidget>> otherWindows_;
     TFormHint* messageBox_ = nullptr;

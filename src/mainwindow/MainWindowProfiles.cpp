@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace j460 {
 
 void TForm1::SelectProfileOnSlot(int profile, int slot)
@@ -62,9 +64,25 @@ void TForm1::PostSelectProfile(std::uintptr_t wParam)
         this, new PrivateMessageEvent(PrivateMessage{MSG_SELECT_PROFILE, wParam, static_cast<std::intptr_t>(winId())}));
 }
 
+// A switch that comes while another is being written (its waits let messages
+// in) waits its turn: taken in the middle, it was undone by the first, or cost
+// that one the keyboard's answer. They are taken in order, so the last decides.
+void TForm1::OnSelectProfile(const PrivateMessage& message)
+{
+    queuedSwitches_.push_back(message);
+    if (std::exchange(switching_, true))
+        return;
+    while (!queuedSwitches_.empty()) {
+        const PrivateMessage next = queuedSwitches_.front();
+        queuedSwitches_.pop_front();
+        SwitchToProfile(next);
+    }
+    switching_ = false;
+}
+
 // The profile becomes the keyboard's active one at once; what the user chose
 // as the profile to start with ("Ok", "Apply") stays as it was.
-void TForm1::OnSelectProfile(const PrivateMessage& message)
+void TForm1::SwitchToProfile(const PrivateMessage& message)
 {
     const int profile = static_cast<int>(message.wParam & 0xFF);
     const int slot = static_cast<int>(message.wParam >> 8);

@@ -126,7 +126,7 @@ void TForm1::EnableUi(bool on)
     if (!uiLock_->Change(on))
         return;
     if (!on)
-        shell_.SetAutoSwitch(false, false);
+        shell_.HoldProgramWindows(true);
     if (on)
         unsetCursor();
     else
@@ -134,7 +134,7 @@ void TForm1::EnableUi(bool on)
     tray_->SetEnabled(on);
     MouseLeaveAll();
     if (on)
-        shell_.SetAutoSwitch(true, false);
+        shell_.HoldProgramWindows(false);
 }
 
 } // namespace j460

@@ -32,6 +32,13 @@ protected:
         Keys({"Return"});
         ClickClosing(manager, "Ok");
     }
+
+    // A copy of the test window, so that each is bound apart.
+    void BindCopy(const char* profileButton, const QString& copy)
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(J460_FOCUSED_TEXT_FIELD), copy));
+        ASSERT_NO_FATAL_FAILURE(Bind(profileButton, copy));
+    }
 };
 
 TEST_F(ProfileManagerRun, TheBoundProgramsWindowSwitchesTheKeyboardToItsProfile)
@@ -63,13 +70,10 @@ using WaylandProfileManagerRun = OnSway<ProfileManagerRun>;
 // its profile, and the X11 one once.
 TEST_F(WaylandProfileManagerRun, NativeAndXWaylandWindowsSwitchTheKeyboardToTheirProfiles)
 {
-    // Two programs, so that each is bound apart.
     const QString native = Path("native-window");
     const QString x11 = Path("xwayland-window");
-    for (const QString& copy : {native, x11})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(J460_FOCUSED_TEXT_FIELD), copy));
-    ASSERT_NO_FATAL_FAILURE(Bind("Profile4", native));
-    ASSERT_NO_FATAL_FAILURE(Bind("Profile3", x11));
+    ASSERT_NO_FATAL_FAILURE(BindCopy("Profile4", native));
+    ASSERT_NO_FATAL_FAILURE(BindCopy("Profile3", x11));
     ASSERT_EQ(ActiveProfile(), 0);
 
     // The window shows; the profile is written to the keyboard, once.
@@ -91,6 +95,29 @@ TEST_F(WaylandProfileManagerRun, NativeAndXWaylandWindowsSwitchTheKeyboardToThei
     ASSERT_NO_FATAL_FAILURE(switchesTo(x11Window, x11, "xcb", 2));
     Stop(nativeWindow);
     Stop(x11Window);
+}
+
+// Two bound programs' windows shown back to back: the second switch comes
+// while the first is still being written, and each reaches the keyboard.
+TEST_F(WaylandProfileManagerRun, TwoBoundWindowsShownBackToBackEachSwitchTheKeyboard)
+{
+    const QString first = Path("first-window");
+    const QString second = Path("second-window");
+    ASSERT_NO_FATAL_FAILURE(BindCopy("Profile2", first));
+    ASSERT_NO_FATAL_FAILURE(BindCopy("Profile4", second));
+    const qsizetype before = Trace().size();
+    QProcess firstWindow;
+    QProcess secondWindow;
+    ASSERT_NO_FATAL_FAILURE(StartWindow(firstWindow, first, "wayland"));
+    ASSERT_NO_FATAL_FAILURE(StartWindow(secondWindow, second, "wayland"));
+    const auto writes = [&] { return Trace().mid(before).filter(QStringLiteral("> output 08 64 0807")).size(); };
+    EXPECT_TRUE(WaitUntil([&] { return writes() >= 2; })) << "both switches written:\n"
+                                                          << Trace().mid(before).join(u'\n').toStdString();
+    QThread::msleep(1000);
+    EXPECT_EQ(writes(), 2);
+    EXPECT_TRUE(ActiveProfile() == 1 || ActiveProfile() == 3) << ActiveProfile();
+    Stop(firstWindow);
+    Stop(secondWindow);
 }
 
 } // namespace

@@ -147,6 +147,37 @@ TEST_F(ProfileSwitchTest, OfTwoProfilesBoundToOneProgramTheHigherWinsAndEmptyPat
     EXPECT_EQ(Device().CurrentProfile(), 4);
 }
 
+// Two bound programs' windows appear one right after the other: the second
+// switch arrives while the first is still being written, at one step of it or
+// another, and the last one decides, with no command running into the
+// keyboard's time-out on the way (on the test's clock).
+TEST_F(ProfileSwitchTest, OfTwoWindowsAppearingOneRightAfterTheOtherTheLastSwitchesTheKeyboard)
+{
+    const QString first = QStringLiteral("/games/first");
+    const QString second = QStringLiteral("/games/second");
+    for (const auto& [profile, speed] : {std::pair{1, 1}, std::pair{3, 4}}) {
+        ProfileRecord& record = *Device().GetProfileRecord(profile, nullptr);
+        SettingsBlock settings = record.Settings();
+        settings.SetSpeed(static_cast<std::uint8_t>(speed));
+        record.SetSettings(settings);
+    }
+    Bind({{1, first}, {3, second}});
+    ASSERT_NE(watcher, nullptr);
+    // Milliseconds between the two: in the first switch's reads, its write, its live change.
+    for (const int gap : {0, 8, 20}) {
+        WindowOf({second});
+        const std::uint32_t start = rig.clock.Now();
+        watcher->Appear({first});
+        rig.clock.After(gap, [this, &second] { watcher->Appear({second}); });
+        for (int i = 0; i < 10; ++i)
+            rig.Settle();
+        EXPECT_EQ(Device().CurrentProfile(), 3) << gap;
+        EXPECT_EQ(Device().ActiveProfile(), 3) << gap;
+        EXPECT_EQ(rig.keyboard.Memory().SettingsRegion()[3], 4) << gap << ": the keyboard holds the second's profile";
+        EXPECT_LT(rig.clock.Now() - start, 5000u) << gap << ": a command waited for an answer that had gone";
+    }
+}
+
 TEST_F(ProfileSwitchTest, NothingSwitchesWhileTheManagerHasSwitchingSuspended)
 {
     Bind({{2, QStringLiteral("/games/racer")}});
