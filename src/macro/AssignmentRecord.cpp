@@ -51,11 +51,6 @@ QString AssignmentRecord::Name() const
     return ReadUtf16Field(Slice<32>(0));
 }
 
-bool AssignmentRecord::HasName(QStringView name) const
-{
-    return Utf16FieldEquals(Slice<32>(0), name);
-}
-
 void AssignmentRecord::SetName(const QString& name)
 {
     WriteUtf16Field(Slice<32>(0), name, kMaxNameLength);

@@ -3,7 +3,6 @@
 #include "support/ByteImage.h"
 
 #include <QString>
-#include <QStringView>
 
 #include <cstdint>
 
@@ -113,7 +112,6 @@ public:
     static AssignmentRecord Default();
 
     QString Name() const;
-    bool HasName(QStringView name) const;
     // The first 15 characters, zero-padded.
     void SetName(const QString& name);
     bool NameTerminated() const { return U16(2 * kMaxNameLength) == 0; }

@@ -1,6 +1,7 @@
 #include "macro/MacroStore.h"
 
 #include "support/FileIo.h"
+#include "support/Utf16Text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,12 @@ AssignmentRecord MacroStoreImage::Record(int slot) const
     AssignmentRecord record;
     record.Assign(Slice<AssignmentRecord::kSize>(SlotOffset(slot)));
     return record;
+}
+
+bool MacroStoreImage::SlotHasName(int slot, QStringView name) const
+{
+    constexpr std::size_t kNameBytes = 2 * (AssignmentRecord::kMaxNameLength + 1);
+    return Utf16FieldEquals(Slice<kNameBytes>(SlotOffset(slot)), name);
 }
 
 void MacroStoreImage::SetRecord(int slot, const AssignmentRecord& record)
@@ -116,7 +123,7 @@ QStringList MacroStore::MacroNames() const
 int MacroStore::FindMacroByName(const QString& name) const
 {
     for (int i = 0; i < Count(); ++i) {
-        if (image_.Record(i).HasName(name))
+        if (image_.SlotHasName(i, name))
             return i;
     }
     return -1;

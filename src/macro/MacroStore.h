@@ -5,6 +5,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     int Count() const { return U16(0); }
     void SetCount(int count) { SetU16(0, static_cast<std::uint16_t>(count)); }
     AssignmentRecord Record(int slot) const;
+    // Compared where it lies: a lookup by name copies no record.
+    bool SlotHasName(int slot, QStringView name) const;
     void SetRecord(int slot, const AssignmentRecord& record);
     std::uint16_t StoredChecksum() const { return U16(kChecksumOffset); }
     std::uint16_t ComputedChecksum() const;
