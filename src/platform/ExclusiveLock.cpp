@@ -53,20 +53,6 @@ QString DescribeProcess(qint64 pid)
 
 } // namespace
 
-ExclusiveLock::~ExclusiveLock()
-{
-    if (fd_ >= 0)
-        ::close(fd_); // closing the last descriptor releases the lock
-}
-
-ExclusiveLock::ExclusiveLock(ExclusiveLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-ExclusiveLock& ExclusiveLock::operator=(ExclusiveLock&& other) noexcept
-{
-    std::swap(fd_, other.fd_);
-    return *this;
-}
-
 std::optional<ExclusiveLock> ExclusiveLock::Take(const QString& path, QString& holder)
 {
     holder.clear();

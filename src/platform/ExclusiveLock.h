@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,11 +16,6 @@ class ExclusiveLock
 {
 public:
     ExclusiveLock() = default;
-    ~ExclusiveLock();
-    ExclusiveLock(ExclusiveLock&& other) noexcept;
-    ExclusiveLock& operator=(ExclusiveLock&& other) noexcept;
-    ExclusiveLock(const ExclusiveLock&) = delete;
-    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
     // Takes the lock on an existing file without waiting. When
     // another process (or another opening in this one) holds it, nothing is
@@ -30,7 +27,7 @@ public:
 private:
     explicit ExclusiveLock(int fd) : fd_(fd) {}
 
-    int fd_ = -1;
+    UniqueFd fd_; // closing the last descriptor releases the lock
 };
 
 } // namespace j460::platform

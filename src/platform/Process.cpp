@@ -28,28 +28,6 @@ bool SendSignal(int fd, int signal)
 
 } // namespace
 
-ProcessHandle::~ProcessHandle()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
-}
-
-ProcessHandle::ProcessHandle(ProcessHandle&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), pid_(std::exchange(other.pid_, 0))
-{
-}
-
-ProcessHandle& ProcessHandle::operator=(ProcessHandle&& other) noexcept
-{
-    if (this != &other) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-        pid_ = std::exchange(other.pid_, 0);
-    }
-    return *this;
-}
-
 ProcessHandle ProcessHandle::Open(pid_t pid)
 {
     if (pid <= 0)
@@ -80,12 +58,12 @@ bool ProcessHandle::RunsOwnProgram(const QString& programName) const
 
 ProcessHandle::WaitResult ProcessHandle::Wait(int timeoutMs, QString* error) const
 {
-    if (fd_ < 0) {
+    if (!fd_.IsValid()) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(EBADF));
         return WaitResult::Failed;
     }
-    pollfd entry{fd_, POLLIN, 0};
+    pollfd entry{fd_.Get(), POLLIN, 0};
     int ready = 0;
     do {
         ready = ::poll(&entry, 1, timeoutMs < 0 ? 0 : timeoutMs);
@@ -100,13 +78,13 @@ ProcessHandle::WaitResult ProcessHandle::Wait(int timeoutMs, QString* error) con
 
 bool ProcessHandle::Terminate(int graceMs) const
 {
-    if (fd_ < 0)
+    if (!fd_.IsValid())
         return false;
-    if (!SendSignal(fd_, SIGTERM))
+    if (!SendSignal(fd_.Get(), SIGTERM))
         return Wait(0, nullptr) == WaitResult::Ended;
     if (Wait(graceMs, nullptr) == WaitResult::Ended)
         return true;
-    SendSignal(fd_, SIGKILL);
+    SendSignal(fd_.Get(), SIGKILL);
     return Wait(graceMs, nullptr) == WaitResult::Ended;
 }
 

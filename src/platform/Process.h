@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UniqueFd.h"
+
 #include <QString>
 
 #include <sys/types.h>
@@ -14,16 +16,11 @@ public:
     enum class WaitResult { Ended, TimedOut, Failed };
 
     ProcessHandle() = default;
-    ~ProcessHandle();
-    ProcessHandle(ProcessHandle&& other) noexcept;
-    ProcessHandle& operator=(ProcessHandle&& other) noexcept;
-    ProcessHandle(const ProcessHandle&) = delete;
-    ProcessHandle& operator=(const ProcessHandle&) = delete;
 
     // None when the process does not exist or cannot be reached.
     static ProcessHandle Open(pid_t pid);
 
-    bool IsNone() const { return fd_ < 0; }
+    bool IsNone() const { return !fd_.IsValid(); }
     pid_t Pid() const { return pid_; }
 
     // Waits at most timeoutMs for the process to end; on Failed, *error says why.
@@ -39,7 +36,7 @@ public:
 private:
     ProcessHandle(int fd, pid_t pid) : fd_(fd), pid_(pid) {}
 
-    int fd_ = -1;
+    UniqueFd fd_;
     pid_t pid_ = 0;
 };
 
