@@ -49,8 +49,10 @@ private:
     void StateChanged() override;
 
     Keyboard& keyboard_;
-    QLocalServer server_;
+    // Before the server: the server deletes the sockets it accepted as it
+    // goes, and each socket leaves this list as it is destroyed.
     std::list<Client> clients_;
+    QLocalServer server_;
 };
 
 } // namespace j460::sim

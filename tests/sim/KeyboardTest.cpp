@@ -1,7 +1,10 @@
 #include "sim/Keyboard.h"
 #include "sim/Shell.h"
+#include "sim/SimulatorServer.h"
 
 #include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -126,6 +129,25 @@ TEST(ShellInput, RunsEveryCompleteLineOfARead)
     EXPECT_EQ(input.Feed("p"), QStringList());
     EXPECT_EQ(input.Finish(), QStringLiteral("help"));
     EXPECT_EQ(input.Finish(), QString());
+}
+
+TEST(SimulatorServer, EndsCleanlyWhileAClientIsConnected)
+{
+    QTemporaryDir folder;
+    Keyboard keyboard(RealTimeScheduler(), folder.filePath(QStringLiteral("memory.bin")));
+    auto server = std::make_unique<SimulatorServer>(keyboard);
+    const QString socketName = folder.filePath(QStringLiteral("sim.socket"));
+    ASSERT_TRUE(server->Listen(socketName, nullptr));
+    QLocalSocket client;
+    QSignalSpy stateArrived(&client, &QLocalSocket::readyRead);
+    client.connectToServer(socketName);
+    ASSERT_TRUE(stateArrived.wait(5000)); // accepted: the server holds the client's socket
+
+    // The accepted socket goes with the server and leaves the server's list
+    // as it goes; the sanitizers and valgrind see a list used after its end.
+    QSignalSpy gone(&client, &QLocalSocket::disconnected);
+    server.reset();
+    EXPECT_TRUE(client.state() == QLocalSocket::UnconnectedState || gone.wait(5000));
 }
 
 } // namespace
