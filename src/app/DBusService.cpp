@@ -31,8 +31,9 @@ QString ErrorMessage(const QString& errors)
 
 } // namespace
 
-DBusService::DBusService(ProgramShell& shell, QDBusConnection bus, QObject* parent)
-    : QObject(parent), shell_(shell), bus_(std::move(bus))
+DBusService::DBusService(ProgramShell& shell, QDBusConnection bus, QObject* parent,
+                         std::chrono::milliseconds callPatience)
+    : QObject(parent), shell_(shell), bus_(std::move(bus)), callPatience_(callPatience)
 {
     shell_.SetDeviceListener(this);
     retry_.setSingleShot(true);
@@ -142,7 +143,7 @@ int DBusService::RunCommand(const QStringList& arguments, QString& /*output*/, Q
 void DBusService::Enqueue(Job job)
 {
     setDelayedReply(true);
-    calls_.push_back({message(), std::move(job)});
+    calls_.push_back({message(), std::move(job), QDeadlineTimer(callPatience_)});
     RunQueue();
 }
 
@@ -162,7 +163,9 @@ void DBusService::RunQueue()
     if (running_ || calls_.empty())
         return;
     if (KeyboardInUse() && !shell_.UpdateState().UpdateBusy()) {
-        retry_.start();
+        AnswerExpiredCalls();
+        if (!calls_.empty())
+            retry_.start();
         return;
     }
     running_ = true;
@@ -172,6 +175,18 @@ void DBusService::RunQueue()
         bus_.send(call.job(call.request));
     }
     running_ = false;
+}
+
+void DBusService::AnswerExpiredCalls()
+{
+    std::erase_if(calls_, [this](const Call& call) {
+        if (!call.givenUp.hasExpired())
+            return false;
+        bus_.send(call.request.createErrorReply(
+            QLatin1String(kErrorBusy),
+            QStringLiteral("the keyboard stayed busy for %1 s; try again").arg(callPatience_.count() / 1000.0)));
+        return true;
+    });
 }
 
 void DBusService::RunForCaller(std::vector<QStringList> commandLines, bool needsKeyboard)
@@ -185,7 +200,7 @@ QDBusMessage DBusService::Answer(const QDBusMessage& request, const std::vector<
                                  bool needsKeyboard)
 {
     for (const QStringList& commandLine : commandLines) {
-        const cli::ProgramRunResult result = cli::RunInProgram(shell_, commandLine);
+        const cli::ProgramRunResult result = cli::RunInProgram(shell_, commandLine, cli::ArgumentKind::ValuesOnly);
         ShowCommandResult();
         if (result.status == cli::kSuccess)
             continue;

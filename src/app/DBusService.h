@@ -5,11 +5,13 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -40,7 +42,14 @@ class DBusService final : public QObject, public DeviceListener, protected QDBus
     Q_PROPERTY(QString Colour READ Colour)
 
 public:
-    DBusService(ProgramShell& shell, QDBusConnection bus, QObject* parent = nullptr);
+    // The bus's own default time a caller waits for an answer.
+    static constexpr std::chrono::milliseconds kCallPatience{25000};
+
+    // A call still waiting for the keyboard after callPatience is answered
+    // Busy and dropped: its caller has given up on it by then, and a change
+    // made afterwards would contradict the failure it was told.
+    DBusService(ProgramShell& shell, QDBusConnection bus, QObject* parent = nullptr,
+                std::chrono::milliseconds callPatience = kCallPatience);
     ~DBusService() override;
 
     // Claims the program's name on the bus; false (nothing published) when
@@ -85,12 +94,14 @@ private:
     {
         QDBusMessage request;
         Job job;
+        QDeadlineTimer givenUp; // when the caller stops waiting for the answer
     };
 
     QVariantMap Status() const;
     // Answers the call being delivered once its turn has come and its job ran.
     void Enqueue(Job job);
     void RunQueue();
+    void AnswerExpiredCalls();
     bool KeyboardInUse() const;
     // The command lines in turn, until one fails: its error, or the plain reply.
     void RunForCaller(std::vector<QStringList> commandLines, bool needsKeyboard);
@@ -104,6 +115,7 @@ private:
     bool published_ = false;
     QVariantMap announced_;
     bool checkScheduled_ = false;
+    std::chrono::milliseconds callPatience_;
     std::deque<Call> calls_;
     bool running_ = false;
     QTimer retry_; // runs only while calls wait for the keyboard to be free

@@ -205,6 +205,21 @@ TEST_F(DBusServiceTest, ACallWaitsWhileTheProgramWritesTheKeyboard)
     EXPECT_EQ(Keyboard().ActiveProfile(), 1);
 }
 
+// A call the keyboard keeps waiting past the caller's patience is answered
+// Busy and never carried out later behind the caller's back.
+TEST_F(DBusServiceTest, ACallWaitingPastItsCallersPatienceIsAnsweredBusyAndDropped)
+{
+    service.reset();
+    service = std::make_unique<DBusService>(*rig->shell, QDBusConnection::sessionBus(), nullptr,
+                                            std::chrono::milliseconds(200));
+    ASSERT_TRUE(service->Publish());
+    rig->window->EnableUi(false);
+    EXPECT_EQ(Call("SelectProfile", {2}).errorName(), QLatin1String(kErrorBusy));
+    rig->window->EnableUi(true);
+    rig->Settle();
+    EXPECT_EQ(Keyboard().ActiveProfile(), 0);
+}
+
 // Wrong use and a keyboard that went away answer with errors of their own.
 TEST_F(DBusServiceTest, RefusedCallsAnswerWithTheirOwnErrors)
 {
@@ -213,6 +228,9 @@ TEST_F(DBusServiceTest, RefusedCallsAnswerWithTheirOwnErrors)
     EXPECT_EQ(Call("SetLighting", {QString(), -1, -1, QString()}).errorName(), QLatin1String(kErrorInvalid));
     EXPECT_EQ(Call("SetLighting", {QStringLiteral("sparkles"), -1, -1, QString()}).errorName(),
               QLatin1String(kErrorInvalid));
+    // A caller's values are values, never j460ctl's options.
+    EXPECT_EQ(Call("SetLighting", {QStringLiteral("-h"), -1, -1, QString()}).errorName(), QLatin1String(kErrorInvalid));
+    EXPECT_EQ(Call("ImportProfile", {1, QStringLiteral("--version")}).errorName(), QLatin1String(kErrorInvalid));
 
     rig->keyboard.Unplug();
     ASSERT_TRUE(SettleUntil([&] { return announcements.Announced(QStringLiteral("Connected"), false); }));
@@ -298,7 +316,10 @@ TEST_F(DBusServiceTest, CommandLinesRunAsJ460ctlRunsThem)
     for (const Refused& r : {Refused{{"profile", "select", "9"}, 2, "profile numbers are 1 to 5"},
                              Refused{{"flash", "--builtin"}, 2, "does not run inside"},
                              Refused{{"status", "--follow"}, 2, "does not run inside"},
-                             Refused{{"macro", "import", "jump.macro"}, 2, "absolute path"}}) {
+                             Refused{{"macro", "import", "jump.macro"}, 2, "absolute path"},
+                             Refused{{"--config-folder", "/tmp/elsewhere", "profile", "export", "1", "/tmp/p.J460"},
+                                     2,
+                                     "keeps its own settings folder"}}) {
         reply = Call("RunCommand", {r.arguments});
         EXPECT_EQ(reply.arguments().value(0), QVariant(r.status)) << r.arguments.join(u' ').toStdString();
         EXPECT_TRUE(reply.arguments().value(2).toString().startsWith(QStringLiteral("j460ctl: ")));

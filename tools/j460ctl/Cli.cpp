@@ -182,12 +182,12 @@ struct Invocation
     QStringList operands;
 };
 
-// The command and its operands, or the exit status of a run that ends with
-// the parse (help, version, wrong usage).
-std::variant<int, Invocation> Parse(Context& context, const QStringList& arguments)
+// Takes the options out of the arguments into the context and the given
+// option bits; the rest are the command's words. An exit status when the
+// run ends here (help, version, wrong usage).
+std::optional<int> TakeOptions(Context& context, const QStringList& arguments, QStringList& words,
+                               unsigned& givenOptions)
 {
-    QStringList words;
-    unsigned givenOptions = 0;
     for (int i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (argument == QLatin1String(kHelpOption) || argument == QStringLiteral("-h")) {
@@ -211,6 +211,21 @@ std::variant<int, Invocation> Parse(Context& context, const QStringList& argumen
             words.append(argument);
         }
     }
+    return std::nullopt;
+}
+
+// The command and its operands, or the exit status of a run that ends with
+// the parse (help, version, wrong usage). Values only: every argument is a
+// word, so a value that looks like an option is taken for a value.
+std::variant<int, Invocation> Parse(Context& context, const QStringList& arguments,
+                                    ArgumentKind kind = ArgumentKind::CommandLine)
+{
+    QStringList words;
+    unsigned givenOptions = 0;
+    if (kind == ArgumentKind::ValuesOnly)
+        words = arguments;
+    else if (const std::optional<int> status = TakeOptions(context, arguments, words, givenOptions))
+        return *status;
     if (words.isEmpty())
         return WrongUsage(context, QStringLiteral("no command given"));
 
@@ -276,6 +291,11 @@ int RunInsideProgram(Context& context, const Invocation& invocation)
         return WrongUsage(context,
                           QStringLiteral("%1 does not run inside %2")
                               .arg(QString::fromLatin1(command.words), QLatin1String(kProgramName)));
+    // The program keeps its own settings folder; another one is j460ctl's business alone.
+    if (QDir::cleanPath(context.configFolder) != QDir::cleanPath(context.runningShell->ConfigFolder()))
+        return WrongUsage(context,
+                          QStringLiteral("--config-folder does not run inside %1: it keeps its own settings folder")
+                              .arg(QLatin1String(kProgramName)));
     if (command.fileOperand != kNoFile && QDir::isRelativePath(invocation.operands[command.fileOperand]))
         return WrongUsage(context, QStringLiteral("the file must be given as an absolute path"));
     if (context.runningShell->UpdateState().UpdateBusy())
@@ -324,14 +344,14 @@ int Run(const QStringList& arguments, QTextStream& out, QTextStream& err)
     return RunInvocation(context, invocation);
 }
 
-ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments)
+ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments, ArgumentKind kind)
 {
     ProgramRunResult result;
     QTextStream out(&result.output);
     QTextStream err(&result.errors);
     Context context{out, err, shell.ConfigFolder()};
     context.runningShell = &shell;
-    const std::variant<int, Invocation> parsed = Parse(context, arguments);
+    const std::variant<int, Invocation> parsed = Parse(context, arguments, kind);
     result.status = std::holds_alternative<int>(parsed) ? std::get<int>(parsed)
                                                         : RunInsideProgram(context, std::get<Invocation>(parsed));
     out.flush();

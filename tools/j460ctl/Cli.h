@@ -51,10 +51,16 @@ struct ProgramRunResult
     QString output;
     QString errors;
 };
+// How the arguments of a command run inside the program are read: as
+// j460ctl's command line, options and all, or as a command's words and
+// values alone (a caller's values, which must never act as options).
+enum class ArgumentKind { CommandLine, ValuesOnly };
+
 // Runs a j460ctl command line inside j460-config on its own shell, as
 // j460ctl does on its own; file operands must be absolute paths, since the
 // caller's working folder is not the program's.
-ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments);
+ProgramRunResult RunInProgram(ProgramShell& shell, const QStringList& arguments,
+                              ArgumentKind kind = ArgumentKind::CommandLine);
 
 // A command's words and its operands' placeholders, as the help shows them
 // ("profile export", "N FILE").
