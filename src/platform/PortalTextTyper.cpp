@@ -20,6 +20,7 @@ const QString kPortalService = QStringLiteral("org.freedesktop.portal.Desktop");
 const QString kPortalPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kRemoteDesktop = QStringLiteral("org.freedesktop.portal.RemoteDesktop");
 const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
+const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
 
 constexpr uint kKeyboardDevice = 1;
 constexpr uint kPersistUntilRevoked = 2;
@@ -72,6 +73,19 @@ private slots:
         }
     }
 
+    // The user or the portal ended the session: keys sent to it now would be
+    // lost without a word, so the next text (or the rest of this one) asks
+    // for a session again, which the kept token grants without a question.
+    void OnSessionClosed()
+    {
+        bus_.disconnect(kPortalService, session_, kSession, QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
+        timer_.stop();
+        session_.clear();
+        state_ = State::Idle;
+        if (!pending_.empty())
+            CreateSession();
+    }
+
 private:
     enum class State { Idle, Creating, Selecting, Starting, Started, Refused };
 
@@ -107,6 +121,7 @@ private:
         if (!token.isEmpty() && tokens_.save)
             tokens_.save(token);
         state_ = State::Started;
+        bus_.connect(kPortalService, session_, kSession, QStringLiteral("Closed"), this, SLOT(OnSessionClosed()));
         timer_.start(0);
     }
 

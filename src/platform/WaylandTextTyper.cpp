@@ -4,6 +4,7 @@
 // user's layout having it.
 #include "platform/TextKeymap.h"
 #include "platform/TextTyper.h"
+#include "platform/UniqueFd.h"
 #include "platform/WaylandConnection.h"
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -26,16 +27,12 @@ constexpr std::uint32_t kKeyReleased = 0;
 
 // The compositor maps the keymap from a file of its own: a memory file, with
 // the text's terminating zero, as for a keyboard's keymap.
-int KeymapFile(const QByteArray& keymap)
+UniqueFd KeymapFile(const QByteArray& keymap)
 {
-    const int fd = memfd_create("j460-keymap", MFD_CLOEXEC);
-    if (fd < 0)
-        return -1;
+    UniqueFd fd(memfd_create("j460-keymap", MFD_CLOEXEC));
     const qsizetype size = keymap.size() + 1;
-    if (write(fd, keymap.constData(), static_cast<std::size_t>(size)) != size) {
-        close(fd);
-        return -1;
-    }
+    if (!fd.IsValid() || write(fd.Get(), keymap.constData(), static_cast<std::size_t>(size)) != size)
+        return {};
     return fd;
 }
 
@@ -78,6 +75,8 @@ private:
             return;
         const KeymapPart& part = parts_.front();
         if (next_ == 0 && !SendKeymap(part.keymap)) {
+            qWarning("no memory file for the typed text's keymap: %d characters of a text are not typed",
+                     static_cast<int>(part.keys.size()));
             parts_.pop_front();
             timer_.start(0);
             return;
@@ -97,12 +96,12 @@ private:
 
     bool SendKeymap(const QByteArray& keymap)
     {
-        const int fd = KeymapFile(keymap);
-        if (fd < 0)
+        const UniqueFd fd = KeymapFile(keymap);
+        if (!fd.IsValid())
             return false;
-        zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
+        // The request carries its own copy of the descriptor.
+        zwp_virtual_keyboard_v1_keymap(keyboard_, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd.Get(),
                                        static_cast<std::uint32_t>(keymap.size() + 1));
-        close(fd); // the request carries its own copy
         return true;
     }
 

@@ -11,6 +11,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,28 @@ TEST_F(PortalTyping, TheGrantedKeyboardTypesEveryCharacterAndTheRestoreTokenIsKe
     EXPECT_EQ(typer->Type(QStringLiteral("a")), TextTyper::Result::Typed);
     ASSERT_TRUE(WaitUntil([&] { return portal_.keys.size() == typed.size() + 2; }));
     EXPECT_EQ(portal_.calls.count(QStringLiteral("CreateSession")), 1);
+    EXPECT_EQ(refusals_, 0);
+}
+
+TEST_F(PortalTyping, ASessionThePortalClosedIsAskedForAgainAndTheTextStillTyped)
+{
+    ASSERT_NO_FATAL_FAILURE(OfferPortal());
+    const std::unique_ptr<TextTyper> typer = MakeTyper();
+    ASSERT_TRUE(typer);
+    typer->Type(QStringLiteral("a"));
+    ASSERT_TRUE(WaitUntil([&] { return portal_.keys.size() == 2; }));
+
+    QDBusMessage closed = QDBusMessage::createSignal(kPortalPath + QStringLiteral("/session/1"),
+                                                     QStringLiteral("org.freedesktop.portal.Session"),
+                                                     QStringLiteral("Closed"));
+    closed << QVariantMap();
+    ASSERT_TRUE(portalBus_->send(closed));
+    QTest::qWait(200); // the signal reaches the typer before the next text
+
+    EXPECT_EQ(typer->Type(QStringLiteral("b")), TextTyper::Result::Typed);
+    ASSERT_TRUE(WaitUntil([&] { return portal_.keys.size() == 4; })) << portal_.calls.join(u' ').toStdString();
+    EXPECT_EQ(portal_.keys.mid(2), Strokes({0x62}));
+    EXPECT_EQ(portal_.calls.count(QStringLiteral("CreateSession")), 2);
     EXPECT_EQ(refusals_, 0);
 }
 
