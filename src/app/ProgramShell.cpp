@@ -28,6 +28,18 @@ constexpr std::uint32_t kSettingsFolderWaitStepMs = 100;
 // Files of the configuration folder that only the program's own settings use.
 constexpr const char* kSettingsFiles[] = {kMainSettingsFile, kLightSyncFile, "customDefineColor.txt", kMacroStoreFile};
 
+// The desktop's own pieces where the setup hands in none.
+ShellSetup WithDesktopPieces(ShellSetup setup)
+{
+    if (!setup.keyRepeat)
+        setup.keyRepeat = platform::MakeKeyRepeat();
+    if (!setup.pointerButtons)
+        setup.pointerButtons = platform::MakePointerButtons();
+    if (!setup.modifierKeys)
+        setup.modifierKeys = platform::MakeModifierKeys();
+    return setup;
+}
+
 std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
 {
     return std::make_unique<TClassDevice5316>(environment);
@@ -36,7 +48,8 @@ std::unique_ptr<TClassDevice> MakeKeyboard(const DeviceEnvironment& environment)
 } // namespace
 
 ProgramShell::ProgramShell(ShellSetup setup)
-    : setup_(std::move(setup)), folders_(setup_.folders), clock_(setup_.clock ? *setup_.clock : SystemClock()),
+    : setup_(WithDesktopPieces(std::move(setup))), folders_(setup_.folders),
+      clock_(setup_.clock ? *setup_.clock : SystemClock()), heldKeys_(*setup_.pointerButtons, *setup_.modifierKeys),
       macros_(folders_.config), lightSync_(folders_.config)
 {
     if (setup_.devices.empty())

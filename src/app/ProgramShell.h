@@ -8,7 +8,11 @@
 #include "i18n/Language.h"
 #include "macro/MacroStore.h"
 #include "platform/ExclusiveLock.h"
+#include "platform/KeyRepeat.h"
+#include "platform/ModifierKeys.h"
+#include "platform/PointerButtons.h"
 #include "support/Folders.h"
+#include "support/SystemHelpers.h"
 
 #include <QObject>
 #include <QStringList>
@@ -66,6 +70,10 @@ struct ShellSetup
     std::function<void(const QString&)> showPlainMessage; // fatal start-up messages
     // What sees other programs' new windows; none: profiles never switch by themselves.
     std::function<std::unique_ptr<platform::WindowWatcher>()> makeWindowWatcher;
+    // The desktop's key repeat and the keys and buttons held; none: the desktop's own.
+    std::unique_ptr<platform::KeyRepeat> keyRepeat;
+    std::unique_ptr<platform::PointerButtons> pointerButtons;
+    std::unique_ptr<platform::ModifierKeys> modifierKeys;
 };
 
 // The program without its windows: the texts in the chosen language, the
@@ -155,6 +163,8 @@ public:
     std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) override;
     MacroStore& Macros() override { return macros_; }
     void ShowPlainMessage(const QString& text) override;
+    platform::KeyRepeat& DesktopKeyRepeat() override { return *setup_.keyRepeat; }
+    const KeyState& HeldKeys() const override { return heldKeys_; }
     void RestartTickReports() override { RestartTickReports(-1); }
     void SetShellHook(bool on) override { SetAutoSwitch(on, true); }
     DeviceTableView& TableView() override { return *tableView_; }
@@ -171,6 +181,7 @@ private:
     ShellSetup setup_;
     Folders folders_;
     Clock& clock_;
+    KeyState heldKeys_;
     std::optional<platform::ExclusiveLock> settingsLock_;
     Languages languages_;
     MacroStore macros_;

@@ -76,7 +76,7 @@ int Run(QApplication& application, std::unique_ptr<PictureReadAhead> readAhead)
     readAhead.reset();
     TFormSetup formSetup(mainWindow, platform::MakeKeyCapture());
     mainWindow.SetAssignmentEditor(&formSetup);
-    TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language());
+    TFormHint formHint(&mainWindow, mainWindow.SkinFolder(), shell.Language(), shell.HeldKeys());
     TFormEdit formEdit(mainWindow, mainWindow);
     mainWindow.SetTextEntryEditor(&formEdit);
     mainWindow.SetProfileEditor(&formEdit);

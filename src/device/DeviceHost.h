@@ -8,9 +8,14 @@
 
 namespace j460 {
 
+namespace platform {
+class KeyRepeat;
+}
+
 class DeviceModelView;
 class DeviceTableView;
 class FirmwareUpdateState;
+class KeyState;
 class MacroStore;
 class TClassDevice;
 
@@ -56,6 +61,10 @@ public:
     virtual std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) = 0;
     virtual MacroStore& Macros() = 0;                       // the program-wide macro library
     virtual void ShowPlainMessage(const QString& text) = 0; // start-up faults, a bad built-in image
+    // The desktop's key repeat, which the profiles set, and the keys and
+    // mouse buttons held down now.
+    virtual platform::KeyRepeat& DesktopKeyRepeat() = 0;
+    virtual const KeyState& HeldKeys() const = 0;
 
     // The program's reactions to devices coming and going: the devices' tick
     // reports and the automatic profile switching.

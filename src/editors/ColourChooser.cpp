@@ -86,8 +86,9 @@ QString ColourReadOut(std::uint32_t colour)
     return QString::fromLatin1(text);
 }
 
-ColourChooser::ColourChooser(const ColorPanelSet& parts, QTimer& timer, std::function<void()> preview)
-    : parts_(parts), timer_(timer), preview_(std::move(preview))
+ColourChooser::ColourChooser(const ColorPanelSet& parts, QTimer& timer, const KeyState& keys,
+                             std::function<void()> preview)
+    : parts_(parts), timer_(timer), keys_(keys), preview_(std::move(preview))
 {
     timer_.setSingleShot(true);
     timer_.setInterval(kTimerMs);
@@ -239,7 +240,7 @@ void ColourChooser::OnUserSlot(int slot)
     skin_->SetChecked(kUserSlotNames[slot], true);
     appendEnabled_ = true;
     std::uint32_t& stored = userColours_[static_cast<std::size_t>(slot)];
-    if (IsKeyDown(kVkControl)) {
+    if (keys_.IsKeyDown(kVkControl)) {
         stored = currentColour_;
         ShowColour(true);
         return;

@@ -14,6 +14,7 @@ class QWidget;
 
 namespace j460 {
 
+class KeyState;
 class LightSyncRecord;
 class TSkin;
 struct TSkinButton;
@@ -40,7 +41,7 @@ public:
     // parts: the field, hue bar and edits made for the window, which this
     // places over the skin; timer: the single-shot settling timer of typed
     // and picked colours; preview: hands the record to the devices.
-    ColourChooser(const ColorPanelSet& parts, QTimer& timer, std::function<void()> preview);
+    ColourChooser(const ColorPanelSet& parts, QTimer& timer, const KeyState& keys, std::function<void()> preview);
 
     // A fresh state for the record's colours, the controls set up on the skin.
     // fullHint: what the greyed "+" says while every user colour is taken.
@@ -86,6 +87,7 @@ private:
 
     ColorPanelSet parts_;
     QTimer& timer_;
+    const KeyState& keys_; // Ctrl with a click on a user colour stores it
     std::function<void()> preview_;
     TSkin* skin_ = nullptr;
     LightSyncRecord* record_ = nullptr;

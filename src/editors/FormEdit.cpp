@@ -37,7 +37,7 @@ const QStringList kClickControls = {QStringLiteral("browser"), QStringLiteral("O
 } // namespace
 
 TFormEdit::TFormEdit(FormEditHost& host, LightSyncEditorHost& lightSyncHost, QWidget* parent)
-    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)), lightSyncHost_(lightSyncHost),
+    : SkinnedDialog(parent, host.HeldKeys()), host_(host), image1_(new TSkinImage(this)), lightSyncHost_(lightSyncHost),
       lightSync_(std::make_unique<LightSyncControls>(host, lightSyncHost, this))
 {
     SetDoubleBuffered(this, true);

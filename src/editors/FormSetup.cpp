@@ -49,7 +49,7 @@ ControlFactory::KeyCallback EndsOnEnterOrEscape(std::function<void(bool keep)> f
 } // namespace
 
 TFormSetup::TFormSetup(MacroEditorHost& host, std::unique_ptr<platform::KeyCapture> capture, QWidget* parent)
-    : SkinnedDialog(parent), host_(host), capture_(std::move(capture)), recorder_(*this, *capture_),
+    : SkinnedDialog(parent, host.HeldKeys()), host_(host), capture_(std::move(capture)), recorder_(*this, *capture_),
       image1_(new TSkinImage(this)), insertImage_(new TSkinImage(this)), delayImage_(new TSkinImage(this)),
       macroList_(new SkinnedListBox(this)), eventList_(new SkinnedListBox(this))
 {

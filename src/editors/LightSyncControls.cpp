@@ -80,7 +80,8 @@ LightSyncControls::LightSyncControls(DialogHost& dialogHost, LightSyncEditorHost
         [this](QLineEdit* edit) { chooser_->OnEdit(edit); });
     controls.CreateTimer(
         timerLightSync_, ColourChooser::kTimerMs, window, [this](QTimer*) { chooser_->TimerLightSyncTimer(); }, false);
-    chooser_ = std::make_unique<ColourChooser>(colourParts_, *timerLightSync_, [this] { Preview(kAllGroups); });
+    chooser_ = std::make_unique<ColourChooser>(colourParts_, *timerLightSync_, dialogHost_.HeldKeys(),
+                                               [this] { Preview(kAllGroups); });
 }
 
 LightSyncControls::~LightSyncControls() = default;

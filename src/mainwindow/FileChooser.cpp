@@ -19,9 +19,9 @@ namespace {
 constexpr std::uint32_t kButtonLookMs = 10;
 
 // Lets the button that closed the dialog come up before the window sees clicks again.
-void WaitForButtonRelease(const QPointer<QWidget>& window)
+void WaitForButtonRelease(const QPointer<QWidget>& window, const KeyState& keys)
 {
-    while (window && window->isVisible() && IsKeyDown(kVkLeftButton))
+    while (window && window->isVisible() && keys.IsKeyDown(kVkLeftButton))
         SystemClock().ProcessEventsFor(kButtonLookMs);
 }
 
@@ -56,10 +56,10 @@ void DialogFolders::Chosen(const QString& path)
         lastFolder_ = QFileInfo(path).absolutePath() + u'/';
 }
 
-FileChooser DesktopFileChooser(QWidget* window)
+FileChooser DesktopFileChooser(QWidget* window, const KeyState& keys)
 {
     auto folders = std::make_shared<DialogFolders>();
-    return [guard = QPointer<QWidget>(window), folders](const FileDialogRequest& request) {
+    return [guard = QPointer<QWidget>(window), folders, &keys](const FileDialogRequest& request) {
         const QString filter = DialogFilterOf(request.filter);
         const QString proposal = folders->StartFolder(request) + request.fileName;
         QString path;
@@ -70,7 +70,7 @@ FileChooser DesktopFileChooser(QWidget* window)
             path = QFileDialog::getOpenFileName(guard, QString(), proposal, filter);
         folders->Chosen(path);
         ReturnActivation(guard);
-        WaitForButtonRelease(guard);
+        WaitForButtonRelease(guard, keys);
         return path;
     };
 }

@@ -217,6 +217,7 @@ bool KeyboardPages::LoadPage(const QString& iniName, QPoint at, int index)
     source.skinFolder = host_.SkinFolder();
     source.iniName = iniName;
     source.owner = host_.MainWindow();
+    source.keys = &host_.HeldKeys();
     source.imagePos = at;
     source.onClick = [this, index](TSkin&, const TSkinButton* control) {
         if (index == kKeyboardPicture)

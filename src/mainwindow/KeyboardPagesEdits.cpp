@@ -288,7 +288,7 @@ void KeyboardPages::OnKeyboardPictureClick(const TSkinButton* control)
     if (PageShown(kBacklight)) {
         if (!Profile().Settings().UserLighting())
             return;
-        if (IsKeyDown(kVkControl)) {
+        if (host_.HeldKeys().IsKeyDown(kVkControl)) {
             Picture()->SetChecked(control->name, !Picture()->IsChecked(control->name));
             return;
         }

@@ -75,7 +75,7 @@ TForm1::TForm1(ProgramShell& shell, MainWindowSetup setup)
       image1_(new TSkinImage(this)), uiLock_(std::make_unique<UiLock>(this))
 {
     if (!setup_.chooseFile)
-        setup_.chooseFile = DesktopFileChooser(this);
+        setup_.chooseFile = DesktopFileChooser(this, shell_.HeldKeys());
     shell_.AttachViews(this, this);
     SetSkinLanguages(&shell_.Language());
     tray_ = std::make_unique<TrayIcon>(

@@ -184,6 +184,7 @@ public:
     QWidget* MainWindow() const override { return const_cast<TForm1*>(this); }
     QString MainFontFace() const override;
     ControlFactory& Controls() override { return *controls_; }
+    const KeyState& HeldKeys() const override { return shell_.HeldKeys(); }
     MacroStore& Macros() override { return shell_.Macros(); }
     int ShowMessageBox(const QString& skinFile, const QString& message) override;
     QString ChooseFile(const FileDialogRequest& request) override { return setup_.chooseFile(request); }

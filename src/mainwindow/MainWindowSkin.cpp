@@ -64,6 +64,7 @@ bool TForm1::BuildMainWindow()
     source.owner = this;
     source.image = image1_;
     source.onClick = [this](TSkin& skin, const TSkinButton* control) { OnMainSkinClick(skin, control); };
+    source.keys = &HeldKeys();
     skin_ = LoadSkin(source);
     if (!skin_) {
         Devices().SetCurrentSlot(0);

@@ -60,7 +60,7 @@ bool TClassDevice5316::PollConditionsHold() const
     return !host.ProgramEnding() && !host.UpdateState().UpdateBusy() && host.CurrentDevice() == this
         && window.HasKeyboardPicture() && window.MainWindowVisible() && !window.MainWindowMinimised()
         && window.MainWindowInForeground() && window.UiEnabled() && !window.PopupMenuOpen()
-        && !window.ClickHandlerRunning() && !Busy() && !IsKeyDown(kVkLeftButton);
+        && !window.ClickHandlerRunning() && !Busy() && !Host().HeldKeys().IsKeyDown(kVkLeftButton);
 }
 
 // Hidden, minimised or without its picture the window cannot show a poll:

@@ -143,7 +143,7 @@ void TClassDevice5316::ReapplyProfileRepeat(int profile, bool save)
 
 bool TClassDevice5316::ApplyRepeat(int delay, int speed, bool save, bool force)
 {
-    platform::KeyRepeat& repeat = platform::CurrentKeyRepeat();
+    platform::KeyRepeat& repeat = Host().DesktopKeyRepeat();
     if ((!force && !(IsOpen() && FwSupported())) || !repeat.Supported())
         return false;
     // Saving compares the desktop's stored settings on its own.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace j460::platform {
 
 // The desktop's key repeat, in the units the profiles keep: delay 0..3
@@ -19,9 +21,8 @@ public:
     virtual bool SetSpeed(int speed, bool save) = 0;
 };
 
-KeyRepeat& CurrentKeyRepeat();
-// Tests put a fake in place; nullptr gives the system's back.
-void UseKeyRepeat(KeyRepeat* repeat);
+// The X11 display's key repeat; unsupported without a display.
+std::unique_ptr<KeyRepeat> MakeKeyRepeat();
 
 // The conversions between profile units and milliseconds.
 int RepeatDelayMs(int delay);

@@ -22,19 +22,11 @@ public:
     }
 };
 
-ModifierKeys* overrideKeys = nullptr;
-
 } // namespace
 
-ModifierKeys& CurrentModifierKeys()
+std::unique_ptr<ModifierKeys> MakeModifierKeys()
 {
-    static SystemModifierKeys systemKeys;
-    return overrideKeys ? *overrideKeys : systemKeys;
-}
-
-void UseModifierKeys(ModifierKeys* keys)
-{
-    overrideKeys = keys;
+    return std::make_unique<SystemModifierKeys>();
 }
 
 } // namespace j460::platform

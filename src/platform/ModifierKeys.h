@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace j460::platform {
 
 enum class Modifier { Shift, Control, Alt };
@@ -12,8 +14,7 @@ public:
     virtual bool Down(Modifier modifier) const = 0;
 };
 
-ModifierKeys& CurrentModifierKeys();
-// Tests put a fake in place; nullptr gives the system's back.
-void UseModifierKeys(ModifierKeys* keys);
+// The modifiers as Qt asks the window system for them; none down without an application.
+std::unique_ptr<ModifierKeys> MakeModifierKeys();
 
 } // namespace j460::platform

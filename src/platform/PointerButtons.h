@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 namespace j460::platform {
 
 enum class MouseButton { Left, Right, Middle };
@@ -13,8 +15,7 @@ public:
     virtual bool PhysicalButtonDown(MouseButton button) const = 0;
 };
 
-PointerButtons& CurrentPointerButtons();
-// Tests put a fake in place; nullptr gives the system's back.
-void UsePointerButtons(PointerButtons* buttons);
+// The X11 display's buttons as Qt reports them; none down without an application.
+std::unique_ptr<PointerButtons> MakePointerButtons();
 
 } // namespace j460::platform

@@ -104,8 +104,6 @@ private:
     }
 };
 
-KeyRepeat* overrideRepeat = nullptr;
-
 } // namespace
 
 int RepeatDelayMs(int delay)
@@ -132,15 +130,9 @@ int RepeatSpeedFromIntervalMs(int milliseconds)
     return std::clamp(static_cast<int>(std::lround((keysPerSecond - 2.5) * 31 / 27.5)), 0, kMaxSpeed);
 }
 
-KeyRepeat& CurrentKeyRepeat()
+std::unique_ptr<KeyRepeat> MakeKeyRepeat()
 {
-    static X11KeyRepeat systemRepeat;
-    return overrideRepeat ? *overrideRepeat : systemRepeat;
-}
-
-void UseKeyRepeat(KeyRepeat* repeat)
-{
-    overrideRepeat = repeat;
+    return std::make_unique<X11KeyRepeat>();
 }
 
 } // namespace j460::platform

@@ -60,19 +60,11 @@ private:
     mutable std::optional<bool> swapped_;
 };
 
-PointerButtons* overrideButtons = nullptr;
-
 } // namespace
 
-PointerButtons& CurrentPointerButtons()
+std::unique_ptr<PointerButtons> MakePointerButtons()
 {
-    static X11PointerButtons systemButtons;
-    return overrideButtons ? *overrideButtons : systemButtons;
-}
-
-void UsePointerButtons(PointerButtons* buttons)
-{
-    overrideButtons = buttons;
+    return std::make_unique<X11PointerButtons>();
 }
 
 } // namespace j460::platform

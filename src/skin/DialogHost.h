@@ -9,6 +9,7 @@ class QWidget;
 namespace j460 {
 
 class ControlFactory;
+class KeyState;
 struct FileDialogRequest;
 
 // What every skinned dialog needs of the program around it; each dialog's
@@ -26,6 +27,8 @@ public:
     // The face the program's own controls over skins are drawn in.
     virtual QString MainFontFace() const = 0;
     virtual ControlFactory& Controls() = 0;
+    // The keys and mouse buttons held down now.
+    virtual const KeyState& HeldKeys() const = 0;
     // The chosen file, empty when the user cancelled.
     virtual QString ChooseFile(const FileDialogRequest& request) = 0;
 

@@ -38,9 +38,9 @@ constexpr BoxCaption kCaptions[] = {
 
 } // namespace
 
-TFormHint::TFormHint(QWidget* mainWindow, QString skinFolder, const Languages& languages)
+TFormHint::TFormHint(QWidget* mainWindow, QString skinFolder, const Languages& languages, const KeyState& keys)
     : QDialog(nullptr, Qt::FramelessWindowHint | Qt::Dialog), mainWindow_(mainWindow),
-      skinFolder_(std::move(skinFolder)), languages_(languages), image1_(new TSkinImage(this))
+      skinFolder_(std::move(skinFolder)), languages_(languages), keys_(keys), image1_(new TSkinImage(this))
 {
     SetDoubleBuffered(this, true);
     HideEdits();
@@ -66,6 +66,7 @@ int TFormHint::ShowMessageBox(const QString& skinFile, const QString& message, c
     source.owner = this;
     source.image = image1_;
     source.onClick = [this](TSkin&, const TSkinButton* control) { OnClick(control); };
+    source.keys = &keys_;
     skin_ = LoadSkin(source);
     if (!skin_)
         return kResultCancel;

@@ -8,6 +8,7 @@
 
 namespace j460 {
 
+class KeyState;
 class Languages;
 class TSkinImage;
 
@@ -21,8 +22,8 @@ public:
     static constexpr int kResultOk = 1;
     static constexpr int kResultCancel = 2;
 
-    // mainWindow: the box is centred on it (may be none).
-    TFormHint(QWidget* mainWindow, QString skinFolder, const Languages& languages);
+    // mainWindow: the box is centred on it (may be none); keys: the keys and buttons held.
+    TFormHint(QWidget* mainWindow, QString skinFolder, const Languages& languages, const KeyState& keys);
     ~TFormHint() override;
 
     // 1 for "Ok"; 2 for "Cancel", "Exit", closing the box otherwise, or a skin
@@ -44,6 +45,7 @@ private:
     QWidget* mainWindow_;
     QString skinFolder_;
     const Languages& languages_;
+    const KeyState& keys_;
     TSkinImage* image1_;
     std::unique_ptr<TSkin> skin_;
 };

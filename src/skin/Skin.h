@@ -28,6 +28,7 @@ class QWidget;
 namespace j460 {
 
 class IniFile;
+class KeyState;
 class TSkin;
 
 // Called with the control for a click or value change, with none when a
@@ -56,6 +57,7 @@ struct SkinSource
     QPoint imagePos;  // of the image control within the owner
     int maxWidth = 0; // crop loaded pictures (0: no limit)
     int maxHeight = 0;
+    const KeyState* keys = nullptr; // the keys and buttons held; none: nothing ever is
 };
 
 // One skinned window: its state pictures, its controls by name, its drawing
@@ -199,6 +201,8 @@ public:
 private:
     TSkin() = default;
 
+    // Down by the keys the skin was handed; nothing is without them.
+    bool KeyDown(int virtualKey) const;
     TSkinButton* Find(const QString& name);
     TSkinButton* Mutable(const TSkinButton* control);
     void Redraw(TSkinButton& button);
@@ -306,6 +310,7 @@ private:
     std::array<ColorRef, 2 * kThumbCount> thumbKeys_{};
     std::unique_ptr<QTimer> leaveTimer_;
     QPointer<QWidget> owner_;
+    const KeyState* keys_ = nullptr;
     QPointer<TSkinImage> image_;
     bool imageSupplied_ = false;
     std::vector<std::unique_ptr<TSkinButton>> buttons_;

@@ -271,7 +271,7 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
     image_->setEnabled(true);
     image_->setCursor(Qt::ArrowCursor);
     image_->SetMouseListener([this](QPoint point, bool press) {
-        const bool down = IsKeyDown(kVkLeftButton);
+        const bool down = KeyDown(kVkLeftButton);
         MouseReport(point, down, OwnerActiveFor(press && down, down));
     });
     image_->SetPicture(&working_);
@@ -362,6 +362,7 @@ std::unique_ptr<TSkin> LoadSkin(const SkinSource& source)
     const IniFile ini = IniFile::Load(iniPath);
     std::unique_ptr<TSkin> skin(new TSkin);
     skin->owner_ = source.owner;
+    skin->keys_ = source.keys;
     skin->onClick_ = source.onClick;
     if (!skin->LoadPictures(ini, FolderOf(iniPath), source.maxWidth, source.maxHeight)) {
         qCDebug(lcSkin) << "no background picture in" << iniPath;

@@ -405,13 +405,18 @@ bool TSkin::IsLeaveTimerActive() const
     return leaveTimer_ && leaveTimer_->isActive();
 }
 
+bool TSkin::KeyDown(int virtualKey) const
+{
+    return keys_ && keys_->IsKeyDown(virtualKey);
+}
+
 void TSkin::CheckMouseLeave()
 {
     if (!image_ || !owner_) {
         leaveTimer_->stop();
         return;
     }
-    if (IsKeyDown(kVkLeftButton))
+    if (KeyDown(kVkLeftButton))
         return;
     const QPoint cursor = QCursor::pos();
     const QWidget* under = QApplication::widgetAt(cursor);
@@ -500,7 +505,7 @@ void TSkin::UpdateSelection()
     if (!selectionEnabled_ || !image_)
         return;
     const SkinRect selection = SelectionRect();
-    const bool control = IsKeyDown(kVkControl);
+    const bool control = KeyDown(kVkControl);
     for (const auto& button : buttons_) {
         if (!IsUsable(*button))
             continue;
@@ -526,7 +531,7 @@ void TSkin::FinishSelection()
     if (!selectionEnabled_ || !image_)
         return;
     const SkinRect selection = SelectionRect();
-    const bool control = IsKeyDown(kVkControl);
+    const bool control = KeyDown(kVkControl);
     for (const auto& button : buttons_) {
         if (!IsUsable(*button))
             continue;

@@ -13,7 +13,10 @@ constexpr int kCancelled = 2;
 
 } // namespace
 
-SkinnedDialog::SkinnedDialog(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {}
+SkinnedDialog::SkinnedDialog(QWidget* parent, const KeyState& keys)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), keys_(keys)
+{
+}
 
 void SkinnedDialog::reject()
 {
@@ -30,6 +33,7 @@ std::unique_ptr<TSkin> SkinnedDialog::LoadDialogSkin(const QString& skinFolder, 
     source.image = image;
     source.imagePos = imagePos;
     source.onClick = std::move(onClick);
+    source.keys = &keys_;
     return LoadSkin(source);
 }
 

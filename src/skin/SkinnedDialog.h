@@ -14,7 +14,8 @@ namespace j460 {
 class SkinnedDialog : public QDialog
 {
 public:
-    explicit SkinnedDialog(QWidget* parent);
+    // keys: what its skins take for the keys and buttons held.
+    SkinnedDialog(QWidget* parent, const KeyState& keys);
 
     void reject() override;
 
@@ -27,6 +28,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    const KeyState& keys_;
     bool escapeTaken_ = false;
 };
 

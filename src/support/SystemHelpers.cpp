@@ -29,11 +29,6 @@ QChar HexDigit(unsigned nibble)
     return QChar(u"0123456789ABCDEF"[nibble & 0xF]);
 }
 
-bool ModifierDown(platform::Modifier modifier)
-{
-    return platform::CurrentModifierKeys().Down(modifier);
-}
-
 } // namespace
 
 QString ProgramFolder()
@@ -87,19 +82,18 @@ void RestartTimer(QTimer* timer, bool force)
     timer->start();
 }
 
-bool IsKeyDown(int virtualKey)
+bool KeyState::IsKeyDown(int virtualKey) const
 {
     using platform::MouseButton;
-    const platform::PointerButtons& buttons = platform::CurrentPointerButtons();
     switch (virtualKey) {
     case kVkLeftButton:
-        return buttons.PhysicalButtonDown(buttons.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
+        return buttons_.PhysicalButtonDown(buttons_.ButtonsSwapped() ? MouseButton::Right : MouseButton::Left);
     case kVkRightButton:
-        return buttons.PhysicalButtonDown(buttons.ButtonsSwapped() ? MouseButton::Left : MouseButton::Right);
-    case kVkMiddleButton: return buttons.PhysicalButtonDown(MouseButton::Middle);
-    case kVkShift: return ModifierDown(platform::Modifier::Shift);
-    case kVkControl: return ModifierDown(platform::Modifier::Control);
-    case kVkMenu: return ModifierDown(platform::Modifier::Alt);
+        return buttons_.PhysicalButtonDown(buttons_.ButtonsSwapped() ? MouseButton::Left : MouseButton::Right);
+    case kVkMiddleButton: return buttons_.PhysicalButtonDown(MouseButton::Middle);
+    case kVkShift: return modifiers_.Down(platform::Modifier::Shift);
+    case kVkControl: return modifiers_.Down(platform::Modifier::Control);
+    case kVkMenu: return modifiers_.Down(platform::Modifier::Alt);
     default: return false;
     }
 }

@@ -11,6 +11,11 @@ class QTimer;
 
 namespace j460 {
 
+namespace platform {
+class ModifierKeys;
+class PointerButtons;
+}
+
 // Folder of the running executable, with a trailing separator.
 QString ProgramFolder();
 
@@ -40,9 +45,24 @@ enum VirtualKey : int {
     kVkMenu = 0x12,
 };
 
-// Whether the key is down now. The left and right buttons are the logical
-// ones: with swapped buttons, asking for the left reads the physical right.
-bool IsKeyDown(int virtualKey);
+// The keys and mouse buttons held down now, as the desktop's pieces tell
+// them; the program shell makes it, tests make it of fakes.
+class KeyState
+{
+public:
+    KeyState(const platform::PointerButtons& buttons, const platform::ModifierKeys& modifiers)
+        : buttons_(buttons), modifiers_(modifiers)
+    {
+    }
+
+    // Whether the key is down now. The left and right buttons are the logical
+    // ones: with swapped buttons, asking for the left reads the physical right.
+    bool IsKeyDown(int virtualKey) const;
+
+private:
+    const platform::PointerButtons& buttons_;
+    const platform::ModifierKeys& modifiers_;
+};
 
 // Size of the open file, its position kept; -1 without one.
 qint64 StreamSize(QIODevice* stream);

@@ -83,7 +83,7 @@ QString UpdateCaption(const TClassDevice& device)
 }
 
 TFormUpdate::TFormUpdate(UpdateWindowHost& host, QWidget* parent)
-    : SkinnedDialog(parent), host_(host), image1_(new TSkinImage(this)), image2_(new TSkinImage(this)),
+    : SkinnedDialog(parent, host.HeldKeys()), host_(host), image1_(new TSkinImage(this)), image2_(new TSkinImage(this)),
       progress_([this](int n) { return Text(n); })
 {
     SetDoubleBuffered(this, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TestKeys.h"
 #include "device/DeviceHost.h"
 #include "device/DeviceTable.h"
 #include "device/DeviceViews.h"
@@ -70,13 +71,12 @@ public:
 };
 
 // The program around the devices and its windows as the device layer sees
-// them, recording each reaction in one list so that their order shows. It
-// puts a fake key repeat in place, so that no test touches the desktop's.
+// them, recording each reaction in one list so that their order shows. Its
+// key repeat is a fake, so that no test touches the desktop's.
 class FakeHost final : public DeviceHost, public DeviceTableView, public DeviceModelView
 {
 public:
-    FakeHost() { platform::UseKeyRepeat(&keyRepeat); }
-    ~FakeHost() override { platform::UseKeyRepeat(nullptr); }
+    FakeHost() = default;
     FakeHost(const FakeHost&) = delete;
     FakeHost& operator=(const FakeHost&) = delete;
 
@@ -92,6 +92,8 @@ public:
     int DeviceCount() const override { return table ? table->DeviceCount() : 0; }
     TClassDevice* CurrentDevice() const override { return table ? table->CurrentDevice() : nullptr; }
     FirmwareUpdateState& UpdateState() override { return updateState; }
+    platform::KeyRepeat& DesktopKeyRepeat() override { return keyRepeat; }
+    const KeyState& HeldKeys() const override { return keys.State(); }
     std::unique_ptr<DeviceTimer> CreateTimer(int intervalMs, std::function<void()> tick) override
     {
         return std::make_unique<FakeTimer>(intervalMs, std::move(tick), timers);
@@ -165,6 +167,7 @@ public:
     // The knobs and the record a test reads; a test fake, so plain members.
     const DeviceTable* table = nullptr;
     FakeKeyRepeat keyRepeat;
+    TestKeys keys;
     QTemporaryDir folder;
     QString configFolder = folder.path() + QStringLiteral("/config/");
     bool ending = false;

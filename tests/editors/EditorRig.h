@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TestKeys.h"
 #include "common/FakeDialogs.h"
 #include "common/FakeKeyCapture.h"
 #include "model/TestBlocks.h"
@@ -34,6 +35,7 @@ public:
     QWidget* MainWindow() const override { return const_cast<QWidget*>(&mainWindow_); }
     QString MainFontFace() const override { return {}; }
     ControlFactory& Controls() override { return controls_; }
+    const KeyState& HeldKeys() const override { return keys.State(); }
     MacroStore& Macros() override { return macros_; }
     int ShowMessageBox(const QString& skinFile, const QString& message) override { return Show(skinFile, message); }
     QString ChooseFile(const FileDialogRequest& request) override
@@ -46,6 +48,8 @@ public:
     QString skinFolder = QStringLiteral(J460_SKIN_FOLDER);
     QString chosenFile;
     std::vector<FileDialogRequest> fileRequests;
+
+    TestKeys keys;
 
 private:
     QWidget mainWindow_;

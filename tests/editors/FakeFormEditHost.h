@@ -3,6 +3,7 @@
 // The program around the profile, entry and light-sync window: English texts,
 // the built skins, a file dialog that answers as the test says, profiles
 // behind the profile manager's table, and devices that record light-sync records.
+#include "common/TestKeys.h"
 #include "app/LightSyncData.h"
 #include "editors/FormEditHost.h"
 #include "editors/LightSyncEditorHost.h"
@@ -32,6 +33,7 @@ public:
     QWidget* MainWindow() const override { return const_cast<QWidget*>(&mainWindow_); }
     QString MainFontFace() const override { return {}; }
     ControlFactory& Controls() override { return controls_; }
+    const KeyState& HeldKeys() const override { return keys.State(); }
     QString ChooseFile(const FileDialogRequest& request) override
     {
         fileRequests.push_back(request);
@@ -79,6 +81,8 @@ public:
     };
     std::vector<LightSyncSend> lightSyncSends;
     std::uint32_t groupsPresent = 1;
+
+    TestKeys keys;
 
 private:
     QWidget mainWindow_;

@@ -9,7 +9,6 @@
 #include "editors/ColourChooser.h"
 #include "editors/FormEdit.h"
 #include "editors/LightSyncControls.h"
-#include "platform/ModifierKeys.h"
 #include "skin/ActionDepth.h"
 #include "skin/ControlFactory.h"
 #include "support/SystemHelpers.h"
@@ -39,19 +38,9 @@ QString Sent(const LightSyncRecord* record, int apply, int save, int group)
     return QStringLiteral("%1 %2 %3 %4").arg(bytes).arg(apply).arg(save).arg(group);
 }
 
-class HeldModifiers final : public platform::ModifierKeys
-{
-public:
-    bool Down(platform::Modifier modifier) const override { return control && modifier == platform::Modifier::Control; }
-    bool control = false;
-};
-
 class LightSyncEditorTest : public ::testing::Test
 {
 protected:
-    LightSyncEditorTest() { platform::UseModifierKeys(&modifiers); }
-    ~LightSyncEditorTest() override { platform::UseModifierKeys(nullptr); }
-
     // Opens the dialog on the record and runs the steps once it shows; the
     // window is cancelled afterwards unless the steps closed it.
     int Edit(LightSyncRecord& record, const std::function<void()>& steps)
@@ -105,7 +94,6 @@ protected:
         Click("Light Effect Select");
     }
 
-    HeldModifiers modifiers;
     // What the devices were handed so far.
     QStringList SentSoFar() const
     {
@@ -243,9 +231,9 @@ TEST_F(LightSyncEditorTest, CtrlClickStoresTheColourInASlotWithoutPreviewAndOnly
         std::size_t sentBeforeCtrlClick = 0;
         Edit(record, [&] {
             sentBeforeCtrlClick = host.lightSyncSends.size();
-            modifiers.control = true;
+            host.keys.control = true;
             Click("UserDef4");
-            modifiers.control = false;
+            host.keys.control = false;
             EXPECT_EQ(host.lightSyncSends.size(), sentBeforeCtrlClick) << "nothing reaches the devices";
             EXPECT_EQ(Skin().FindButton(QStringLiteral("UserDef4"))->fillColour, 0x00123456u);
             EXPECT_EQ(Skin().FindButton(QStringLiteral("current color"))->fillColour, 0x00123456u);

@@ -288,7 +288,7 @@ TEST(MainWindowCommands, AnAddressNothingOpensIsSaidInTheMessageBox)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
     rig->addressOpens = false;
-    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language());
+    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language(), rig->shell->HeldKeys());
     rig->window->SetOtherWindows({&box}, &box);
     QString said;
     QTimer::singleShot(0, &box, [&] {
@@ -302,7 +302,7 @@ TEST(MainWindowCommands, AnAddressNothingOpensIsSaidInTheMessageBox)
 TEST(MainWindowCommands, ResetDefaultAsksFirst)
 {
     auto rig = MainWindowRig::Started({}, MainWindowRig::Device::Recorder);
-    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language());
+    TFormHint box(rig->window.get(), QStringLiteral(J460_SKIN_FOLDER), rig->shell->Language(), rig->shell->HeldKeys());
     rig->window->SetOtherWindows({&box}, &box);
     QString asked;
     QString title;

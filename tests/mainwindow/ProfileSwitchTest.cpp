@@ -194,7 +194,7 @@ TEST_F(ProfileSwitchTest, NothingSwitchesWhileTheManagerHasSwitchingSuspended)
 
 TEST_F(ProfileSwitchTest, AFileThatIsNoProfileIsSaidAndChangesNothing)
 {
-    TFormHint box(rig.window.get(), QStringLiteral(J460_SKIN_FOLDER), rig.shell->Language());
+    TFormHint box(rig.window.get(), QStringLiteral(J460_SKIN_FOLDER), rig.shell->Language(), rig.shell->HeldKeys());
     rig.window->SetOtherWindows({&box}, &box);
     rig.chosenFile = rig.folder.filePath(QStringLiteral("notes.J460"));
     QFile file(rig.chosenFile);

@@ -16,8 +16,6 @@
 namespace j460::test {
 namespace {
 
-using platform::CurrentPointerButtons;
-
 struct DisplayCloser
 {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -42,12 +40,13 @@ TEST(X11PointerButtons, ASwapByAnotherProgramIsSeenAndSoIsItsUndoing)
     std::vector<unsigned char> swapped = original;
     std::swap(swapped[0], swapped[2]);
 
-    const bool before = CurrentPointerButtons().ButtonsSwapped();
+    const std::unique_ptr<platform::PointerButtons> buttons = platform::MakePointerButtons();
+    const bool before = buttons->ButtonsSwapped();
     ASSERT_TRUE(SetMapping(other.get(), swapped));
-    const bool seen = WaitUntil([&] { return CurrentPointerButtons().ButtonsSwapped() != before; });
+    const bool seen = WaitUntil([&] { return buttons->ButtonsSwapped() != before; });
     ASSERT_TRUE(SetMapping(other.get(), original));
     EXPECT_TRUE(seen) << "the swap";
-    EXPECT_TRUE(WaitUntil([&] { return CurrentPointerButtons().ButtonsSwapped() == before; })) << "the undoing";
+    EXPECT_TRUE(WaitUntil([&] { return buttons->ButtonsSwapped() == before; })) << "the undoing";
 }
 
 } // namespace

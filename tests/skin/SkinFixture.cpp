@@ -119,6 +119,7 @@ SkinnedWindow::SkinnedWindow(const SkinFolder& folder, const QString& iniName, c
     source.skinFolder = folder.Path();
     source.iniName = iniName;
     source.owner = &window_;
+    source.keys = &keys_.State();
     source.onClick = [this](TSkin& skin, const TSkinButton* control) {
         clicks_.push_back(control ? control->name : QStringLiteral("<selection>"));
         if (extra_)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TestKeys.h"
 #include "skin/Skin.h"
 #include "skin/SkinImage.h"
 
@@ -59,6 +60,8 @@ public:
 
     TSkin* Skin() const { return skin_.get(); }
     QWidget& Window() { return window_; }
+    // The keys and buttons the skin takes for held.
+    TestKeys& Keys() { return keys_; }
     std::vector<QString>& Clicks() { return clicks_; }
     void OnClick(std::function<void(TSkin&, const TSkinButton*)> extra) { extra_ = std::move(extra); }
     void Release() { skin_.reset(); }
@@ -74,6 +77,7 @@ public:
 
 private:
     QWidget window_;
+    TestKeys keys_;
     std::unique_ptr<TSkin> skin_;
     std::vector<QString> clicks_;
     std::function<void(TSkin&, const TSkinButton*)> extra_;

@@ -324,7 +324,8 @@ protected:
 
     SkinFolder folder_;
     Languages languages_;
-    TFormHint box_{nullptr, folder_.Path(), languages_};
+    TestKeys keys_;
+    TFormHint box_{nullptr, folder_.Path(), languages_, keys_.State()};
 };
 
 TEST_F(MessageBoxKeysTest, EnterAnswersOkEscapeCancelAndTheFocusedButtonTakesSpace)

@@ -1,7 +1,5 @@
 #include "SkinFixture.h"
 
-#include "platform/ModifierKeys.h"
-#include "platform/PointerButtons.h"
 #include "skin/ActionDepth.h"
 #include "skin/BalloonHint.h"
 #include "skin/PrivateMessageEvent.h"
@@ -178,29 +176,14 @@ TEST_F(SkinMouseTest, InactiveWindowDoesNotHover)
     EXPECT_FALSE(window->Skin()->IsLeaveTimerActive());
 }
 
-// The left button as the mouse events of a test leave it.
-class LeftButton final : public platform::PointerButtons
-{
-public:
-    LeftButton() { platform::UsePointerButtons(this); }
-    ~LeftButton() override { platform::UsePointerButtons(nullptr); }
-    bool ButtonsSwapped() const override { return false; }
-    bool PhysicalButtonDown(platform::MouseButton button) const override
-    {
-        return button == platform::MouseButton::Left && down;
-    }
-    bool down = false;
-};
-
 // Without a window manager a clicked window is activated only after its
 // press arrives; the click must not be lost to that.
 TEST_F(SkinMouseTest, APressOnAWindowInTheBackgroundActivatesItAndClicks)
 {
     auto window = Make("a=Btn, 10,10,40,20\n");
     ASSERT_FALSE(window->Window().isActiveWindow());
-    LeftButton left;
     const auto send = [&](QEvent::Type type, bool down) {
-        left.down = down;
+        window->Keys().left = down;
         QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(window->Skin()->Image(), &event);
@@ -220,9 +203,8 @@ TEST_F(SkinMouseTest, TwoClicksOnOneSpotAreTwoClicks)
 {
     auto window = Make("a=Btn, 10,10,40,20\n");
     window->Skin()->SetDragWindow(false);
-    LeftButton left;
     const auto send = [&](QEvent::Type type, bool down) {
-        left.down = down;
+        window->Keys().left = down;
         QMouseEvent event(type, QPointF(20, 15), QPointF(20, 15), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(window->Skin()->Image(), &event);
@@ -389,12 +371,6 @@ TEST_F(SkinMouseTest, RubberBandChecksTheCoveredKeysAndUnchecksTheRest)
     EXPECT_EQ(window->Clicks(), std::vector<QString>{"<selection>"});
 }
 
-class HeldControl : public platform::ModifierKeys
-{
-public:
-    bool Down(platform::Modifier modifier) const override { return modifier == platform::Modifier::Control; }
-};
-
 // With Ctrl held the band toggles the keys it covers and leaves the rest.
 TEST_F(SkinMouseTest, RubberBandWithControlTogglesTheCoveredKeys)
 {
@@ -406,15 +382,14 @@ TEST_F(SkinMouseTest, RubberBandWithControlTogglesTheCoveredKeys)
     skin.SetSelectionEnabled(true);
     window->Window().move(100, 100);
     window->Window().show();
-    HeldControl control;
-    platform::UseModifierKeys(&control);
+    window->Keys().control = true;
     const auto global = [&](int x, int y) { return skin.Image()->mapToGlobal(QPoint(x, y)); };
     QCursor::setPos(global(5, 5));
     window->Report(5, 5, true);
     QCursor::setPos(global(65, 40));
     window->Report(65, 40, true);
     window->Report(65, 40, false);
-    platform::UseModifierKeys(nullptr);
+    window->Keys().control.reset();
     EXPECT_FALSE(skin.IsChecked("K1")) << "covered and checked: unchecked";
     EXPECT_TRUE(skin.IsChecked("K2")) << "covered and unchecked: checked";
     EXPECT_FALSE(skin.IsChecked("K3"));

@@ -21,7 +21,8 @@ TEST(KeyRepeat, UnitsConvertBothWays)
 // The real X server's repeat, where the tests have one (they run under Xvfb).
 TEST(KeyRepeat, SetsTheDisplaysAutoRepeat)
 {
-    KeyRepeat& repeat = CurrentKeyRepeat();
+    const std::unique_ptr<KeyRepeat> made = MakeKeyRepeat();
+    KeyRepeat& repeat = *made;
     if (!repeat.Supported())
         GTEST_SKIP() << "no X display";
     const int delay = repeat.Delay();

@@ -1,4 +1,5 @@
 #include "common/DebugLines.h"
+#include "platform/ModifierKeys.h"
 #include "platform/PointerButtons.h"
 #include "support/SystemHelpers.h"
 
@@ -113,14 +114,14 @@ public:
 TEST(IsKeyDown, AsksThePhysicalButtonBehindTheLogicalOne)
 {
     FakeButtons buttons;
-    platform::UsePointerButtons(&buttons);
+    const std::unique_ptr<platform::ModifierKeys> modifiers = platform::MakeModifierKeys();
+    const KeyState keys(buttons, *modifiers);
     buttons.physicalRight = true;
-    EXPECT_FALSE(IsKeyDown(kVkLeftButton));
-    EXPECT_TRUE(IsKeyDown(kVkRightButton));
+    EXPECT_FALSE(keys.IsKeyDown(kVkLeftButton));
+    EXPECT_TRUE(keys.IsKeyDown(kVkRightButton));
     buttons.swapped = true;
-    EXPECT_TRUE(IsKeyDown(kVkLeftButton));
-    EXPECT_FALSE(IsKeyDown(kVkRightButton));
-    platform::UsePointerButtons(nullptr);
+    EXPECT_TRUE(keys.IsKeyDown(kVkLeftButton));
+    EXPECT_FALSE(keys.IsKeyDown(kVkRightButton));
 }
 
 TEST(KolWindow_IsProcessExist, TellsRunningFromEndedAndWritesTheResult)

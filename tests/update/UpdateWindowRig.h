@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TestKeys.h"
 #include "KeyboardRig.h"
 #include "common/FakeDialogs.h"
 #include "common/SkinClick.h"
@@ -36,6 +37,7 @@ public:
     QWidget* MainWindow() const override { return const_cast<QWidget*>(&mainWindow_); }
     QString MainFontFace() const override { return {}; }
     ControlFactory& Controls() override { return controls_; }
+    const KeyState& HeldKeys() const override { return keys.State(); }
     bool ProgramEnding() const override { return rig_.host.ending; }
     int DeviceCount() const override { return rig_.table.DeviceCount(); }
     TClassDevice* DeviceAt(int slot) const override { return rig_.table.DeviceAt(slot); }
@@ -67,6 +69,8 @@ public:
     bool switchingSuspended = false;
     int lockDepth = 0;
     std::function<void(bool)> onLock;
+
+    TestKeys keys;
 
 private:
     KeyboardRig& rig_;
