@@ -136,33 +136,24 @@ void TintDarkPixels(QImage& picture, const PixelTint& tint, const SkinRect& area
     }
 }
 
-// A key's look with its colour, one row at a time: the pixels [left, right)
-// of the look (look points at the one at left; it may be the row itself) are
-// written into line, the colour mask's dark spans tinted and its legend
-// pixels in the legend's ink over the tinted key.
+// A key's colour over its look, one row at a time: of the pixels [left,
+// right) of the row, the colour mask's dark spans are tinted and its legend
+// pixels take the legend's ink over the tinted key.
 class MaskTinter
 {
 public:
     MaskTinter(const OverlayMask& mask, const PixelTint& tint) : mask_(mask), tint_(tint) {}
 
-    void Row(uchar* line, const uchar* look, int row, int left, int right)
+    void Row(uchar* line, int row, int left, int right)
     {
-        const auto copy = [&](int from, int to) {
-            if (from < to && look != line + 3 * left)
-                std::memcpy(line + 3 * from, look + 3 * (from - left), static_cast<std::size_t>(3 * (to - from)));
-        };
         // A legend lies on the key's plain top, which is what the row showed
         // last before it: the legend is drawn on that, tinted, as the last
         // pixel of the span before it now is.
         const uchar* keyTop = nullptr;
-        int written = left;
         mask_.ForEachSegment(row, left, right, [&](int from, int to, int legend) {
-            copy(written, from);
-            written = to;
             uchar* pixel = line + 3 * from;
-            const uchar* old = look + 3 * (from - left);
             if (legend == 0) {
-                tint_.Apply(pixel, old, to - from);
+                tint_.Apply(pixel, pixel, to - from);
                 keyTop = line + 3 * (to - 1);
                 if (!ink_)
                     SetInk(ClearestInk(ReadPixel(pixel))); // black or white: 4.5:1 on any key
@@ -173,12 +164,11 @@ public:
                 return;
             }
             std::array<uchar, 3> key;
-            WritePixel(key.data(), tint_(ReadPixel(old)));
+            WritePixel(key.data(), tint_(ReadPixel(pixel)));
             std::array<uchar, 3> ink;
             WritePixel(ink.data(), ClearestInk(ReadPixel(key.data())));
             WriteLegendPixel(pixel, key.data(), ink_ ? ink_->data() : ink.data(), legend);
         });
-        copy(written, right);
     }
 
 private:
@@ -636,35 +626,17 @@ void TSkin::DrawOverlay(const TSkinButton& button, const SkinRect& rect)
     }
     MaskTinter tinter(ColourMaskRuns(), *tint);
     const ImageRows<uchar> rows = WritableRows(working_);
-    for (int y = area.top; y < area.bottom; ++y) {
-        uchar* line = rows.Row(y);
-        tinter.Row(line, line + 3 * area.left, y, area.left, area.right);
-    }
+    for (int y = area.top; y < area.bottom; ++y)
+        tinter.Row(rows.Row(y), y, area.left, area.right);
 }
 
-// Copies the rectangle from the look and tints it as DrawOverlay would: rows
-// the look holds as plain pixels go from there to the drawn picture tinted in
-// one pass, instead of copied and then read again.
+// Copies the rectangle from the look and tints it: each key's rows are
+// copied whole and tinted where they lie, which costs less than copying the
+// many small stretches between a key's dark spans and legend pixels.
 void TSkin::CopyTinted(const TSkinButton& button, const SkinPicture& look, const SkinRect& rect)
 {
-    const std::optional<PixelTint> tint = OverlayTint(button);
-    if (!tint || !HasColourMask()) {
-        CopyArea(working_, look, rect);
-        DrawOverlay(button, rect);
-        return;
-    }
-    const SkinRect area = rect.Intersected(Bounds(working_));
-    MaskTinter tinter(ColourMaskRuns(), *tint);
-    const ImageRows<uchar> rows = WritableRows(working_);
-    for (int y = area.top; y < area.bottom; ++y) {
-        uchar* line = rows.Row(y);
-        const uchar* held = look.HeldPixels(y, area.left, area.right);
-        if (!held) {
-            look.CopyRowSpan(line, working_.width(), y, area.left, area.right);
-            held = line + 3 * area.left;
-        }
-        tinter.Row(line, held, y, area.left, area.right);
-    }
+    CopyArea(working_, look, rect);
+    DrawOverlay(button, rect);
 }
 
 void TSkin::DrawExtraArea(TSkinButton& button)

@@ -184,19 +184,6 @@ void SkinPicture::CopyRowSpan(uchar* line, int width, int row, int from, int to)
     WriteRow(line, row, std::max(from, 0), std::min(to, width));
 }
 
-const uchar* SkinPicture::HeldPixels(int row, int from, int to) const
-{
-    if (row < 0 || row >= size_.height() || from < 0 || to > size_.width() || from >= to)
-        return nullptr;
-    if (!whole_.isNull())
-        return whole_.constScanLine(row) + kPixelBytes * from;
-    const std::span<const Span> spans = RowSpans(row);
-    const auto span = std::ranges::upper_bound(spans, from, {}, &Span::right);
-    if (span == spans.end() || span->flat || span->left > from || span->right < to)
-        return nullptr;
-    return pixels_.data() + span->offset + kPixelBytes * (from - span->left);
-}
-
 void SkinPicture::WriteRow(uchar* line, int row, int from, int to) const
 {
     if (!whole_.isNull()) {

@@ -49,10 +49,6 @@ public:
     void CopyRowSpan(QImage& target, int row, int from, int to) const;
     // The same into line, the row's pixels in a picture width pixels wide.
     void CopyRowSpan(uchar* line, int width, int row, int from, int to) const;
-    // The pixels [from, to) of the row where the picture holds them as they
-    // are, one after the other; null where it does not (a stretch of one
-    // colour, pixels not kept, outside the picture).
-    const uchar* HeldPixels(int row, int from, int to) const;
     // Copies the block from of source to the position to; only kept pixels change.
     void Paste(QPoint to, const QImage& source, const SkinRect& from);
 
