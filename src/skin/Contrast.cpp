@@ -25,6 +25,22 @@ double Linear(int level)
     return light[static_cast<std::size_t>(level)];
 }
 
+// The first of the colours from the ink towards the target, in even steps,
+// that passes; the target when none does.
+template <typename Passes>
+ColorRef FirstOnTheWay(ColorRef ink, ColorRef target, Passes passes)
+{
+    constexpr int kSteps = 32;
+    for (int step = 0; step < kSteps; ++step) {
+        const auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
+        const ColorRef colour = MakeColorRef(mix(RedOf(ink), RedOf(target)), mix(GreenOf(ink), GreenOf(target)),
+                                             mix(BlueOf(ink), BlueOf(target)));
+        if (passes(colour))
+            return colour;
+    }
+    return target;
+}
+
 } // namespace
 
 double RelativeLuminance(ColorRef colour)
@@ -46,21 +62,16 @@ ColorRef ClearestInk(ColorRef background)
 
 ColorRef ReadableInk(ColorRef ink, std::span<const ColorRef> backgrounds, double ratio)
 {
-    const auto reads = [&](ColorRef colour) {
-        return std::ranges::all_of(backgrounds, [&](ColorRef b) { return ContrastRatio(colour, b) >= ratio; });
-    };
-    if (backgrounds.empty() || reads(ink))
+    if (backgrounds.empty())
         return ink;
-    const ColorRef target = ClearestInk(backgrounds.front());
-    constexpr int kSteps = 32;
-    for (int step = 1; step < kSteps; ++step) {
-        const auto mix = [step](int from, int to) { return from + (to - from) * step / kSteps; };
-        const ColorRef colour = MakeColorRef(mix(RedOf(ink), RedOf(target)), mix(GreenOf(ink), GreenOf(target)),
-                                             mix(BlueOf(ink), BlueOf(target)));
-        if (reads(colour))
-            return colour;
-    }
-    return target;
+    return FirstOnTheWay(ink, ClearestInk(backgrounds.front()), [&](ColorRef colour) {
+        return std::ranges::all_of(backgrounds, [&](ColorRef b) { return ContrastRatio(colour, b) >= ratio; });
+    });
+}
+
+ColorRef DimmedInk(ColorRef ink, ColorRef background, double ratio)
+{
+    return FirstOnTheWay(ink, background, [&](ColorRef colour) { return ContrastRatio(colour, background) <= ratio; });
 }
 
 } // namespace j460

@@ -19,9 +19,15 @@ ColorRef ClearestInk(ColorRef background);
 inline constexpr double kReadableContrast = 4.5;
 // Below this a text is dim on purpose: an unavailable control's.
 inline constexpr double kDimmedContrast = 3.0;
+// What an unavailable control's caption is dimmed to: still legible, plainly not live.
+inline constexpr double kDisabledContrast = 2.5;
 
 // The ink itself when it reads at the ratio on every background, else the
 // ink taken towards black or white (away from the backgrounds) just as far as that needs.
 ColorRef ReadableInk(ColorRef ink, std::span<const ColorRef> backgrounds, double ratio = kReadableContrast);
+
+// The ink itself when it reads at no more than the ratio on the background,
+// else the ink taken towards the background just as far as that needs.
+ColorRef DimmedInk(ColorRef ink, ColorRef background, double ratio = kDisabledContrast);
 
 } // namespace j460

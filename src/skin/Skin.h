@@ -233,6 +233,7 @@ private:
     void DrawPercentBackground(const TSkinButton& button);
     void DrawThumb(const TSkinButton& button);
     ColorRef CaptionInk(const TSkinButton& button, const SkinRect& textRect, int look) const;
+    std::array<ColorRef, 5> ColoursBehind(const SkinRect& area) const;
     void DrawCaption(const TSkinButton& button, const QString& text, const SkinRect& textRect, int look);
     void DrawPercentCaption(const TSkinButton& button, int look);
     void DrawColorBox(const TSkinButton& button);

@@ -465,34 +465,45 @@ void TSkin::DrawPercentBackground(const TSkinButton& button)
 
 // A caption reads at 4.5:1 on what its control drew behind it, its colour
 // taken lighter or darker as far as that needs (aiming higher: the edges of
-// small letters never take the full ink). A control that cannot be used
-// keeps the dim look that says so, as does a text dim on purpose (below 3:1,
-// the label of an unavailable control).
+// small letters never take the full ink); a text dim on purpose (below 3:1,
+// the label of an unavailable control) stays as it is. A control that cannot
+// be used is exempt, as WCAG exempts inactive controls: it keeps the skin's
+// own disabled colour, or else its ink is dimmed towards what lies behind it,
+// so that it never reads as live.
 ColorRef TSkin::CaptionInk(const TSkinButton& button, const SkinRect& textRect, int look) const
 {
     const auto& looks = button.looks;
     const ColorRef colour = looks[static_cast<std::size_t>(look)].colour;
-    if (look == kLookDisabled && looks[kLookDisabled].colour != looks[kLookNormal].colour)
+    const bool disabled = look == kLookDisabled;
+    if (disabled && looks[kLookDisabled].colour != looks[kLookNormal].colour)
         return colour;
     const SkinRect area = textRect.Intersected({0, 0, working_.width(), working_.height()});
     if (area.IsEmpty())
         return colour;
-    std::array<ColorRef, 5> behind{};
+    const std::array<ColorRef, 5> behind = ColoursBehind(area);
+    if (disabled)
+        return DimmedInk(colour, behind[0]);
+    if (ContrastRatio(colour, behind[0]) < kDimmedContrast)
+        return colour;
+    return ReadableInk(colour, behind, kCaptionContrast);
+}
+
+// The middle of the area first, then the middles of its four quarters.
+std::array<ColorRef, 5> TSkin::ColoursBehind(const SkinRect& area) const
+{
     const int quarterX = area.Width() / 4;
     const int quarterY = area.Height() / 4;
-    const QPoint centre(area.left + area.Width() / 2, area.top + area.Height() / 2);
-    const QPoint samples[] = {centre,
+    const QPoint samples[] = {{area.left + area.Width() / 2, area.top + area.Height() / 2},
                               {area.left + quarterX, area.top + quarterY},
                               {area.right - 1 - quarterX, area.top + quarterY},
                               {area.left + quarterX, area.bottom - 1 - quarterY},
                               {area.right - 1 - quarterX, area.bottom - 1 - quarterY}};
+    std::array<ColorRef, 5> behind{};
     for (std::size_t i = 0; i < behind.size(); ++i) {
         const QRgb pixel = working_.pixel(samples[i]);
         behind[i] = MakeColorRef(qRed(pixel), qGreen(pixel), qBlue(pixel));
     }
-    if (ContrastRatio(colour, behind[0]) < kDimmedContrast)
-        return colour;
-    return ReadableInk(colour, behind, kCaptionContrast);
+    return behind;
 }
 
 void TSkin::DrawCaption(const TSkinButton& button, const QString& text, const SkinRect& textRect, int look)

@@ -43,15 +43,15 @@ inline double CaptionContrast(const TSkin& skin, const TSkinButton& control)
 }
 
 // The captions shown that read at less than 4.5:1, with their contrast; a
-// control that cannot be used and says so in a dim look of its own is left
-// out, as is a text dim on purpose (below 3:1: an unavailable control's label).
+// control that cannot be used is left out (it is dimmed on purpose, as WCAG
+// allows), as is a text dim on purpose (below 3:1: an unavailable control's label).
 inline QStringList FaintCaptions(const TSkin& skin)
 {
     QStringList faint;
     for (int i = 0; i < skin.ButtonCount(); ++i) {
         const TSkinButton& control = skin.ButtonAt(i);
-        const bool dimmed = !IsUsable(control) && control.looks[kLookDisabled] != control.looks[kLookNormal];
-        if (!control.visible || control.caption.trimmed().isEmpty() || dimmed || control.main.rect.Width() <= 2)
+        if (!control.visible || control.caption.trimmed().isEmpty() || !IsUsable(control)
+            || control.main.rect.Width() <= 2)
             continue;
         const double contrast = CaptionContrast(skin, control);
         if (contrast >= kDimmedContrast && contrast < kReadableContrast)

@@ -482,7 +482,8 @@ TEST_F(KeyboardPagesTest, PagesShowTheirCaptions)
     EXPECT_TRUE(Control(KeyboardPages::kAssignment, QStringLiteral("G Mode Option Dis win")).checked);
 }
 
-// The keyboard has no setting behind these: they are drawn disabled, a click
+// The keyboard has no setting behind these: they are drawn disabled (their
+// captions dimmed, where live captions are lifted to 4.5:1), a click
 // changes and sends nothing, and the mouse over one shows why in the user's language.
 TEST_F(KeyboardPagesTest, ControlsWithoutASettingAreDisabledAndSayWhy)
 {
@@ -507,6 +508,7 @@ TEST_F(KeyboardPagesTest, ControlsWithoutASettingAreDisabledAndSayWhy)
         EXPECT_TRUE(control.main.hot) << name;
         EXPECT_TRUE(control.showHint) << name;
         EXPECT_EQ(control.hint, english) << name;
+        EXPECT_LT(CaptionContrast(Page(page), control), kDimmedContrast) << name << " looks disabled";
         EXPECT_TRUE(Sent().isEmpty()) << name;
     }
     EXPECT_FALSE(Control(KeyboardPages::kPerformance, QStringLiteral("Key Std Mode")).checked);

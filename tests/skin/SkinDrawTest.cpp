@@ -1,5 +1,6 @@
 #include "SkinFixture.h"
 
+#include "common/CaptionContrast.h"
 #include "common/PaintRecorder.h"
 #include "skin/Contrast.h"
 #include "support/SystemHelpers.h"
@@ -239,6 +240,34 @@ TEST_F(SkinDrawTest, ADisabledColourBoxShowsItsColourDimmed)
     EXPECT_LT(qRed(window->WorkingPixel(0, 5)), 128);
     skin.SetEnabled("Box", true);
     EXPECT_EQ(window->WorkingPixel(0, 5), qRgb(255, 0, 0) & 0xFFFFFF);
+}
+
+// A control that cannot be used looks it on any skin, even one whose
+// disabled picture is its normal one: its caption is dimmed well below the
+// 3:1 of a live one (WCAG exempts inactive controls), while the same caption
+// enabled is lifted to read at 4.5:1; a disabled colour of the skin's own is
+// drawn as it is.
+TEST_F(SkinDrawTest, ADisabledCaptionIsDimmedWhileTheSameCaptionEnabledReads)
+{
+    const QRgb face = qRgb(26, 29, 34);
+    folder_.WriteImage("face.bmp", SolidImage(200, 60, face));
+    SkinnedWindow window(folder_, "skin.ini",
+                         "[SCREEN]\nNormal=face.bmp\nDisable=face.bmp\n[BUTTONPOS]\n"
+                         "a=Live, 0,0,200,30\nb=Idle, 0,30,200,30\n");
+    TSkin& skin = *window.Skin();
+    const QRect live(0, 0, 200, 30);
+    const QRect idle(0, 30, 200, 30);
+    const ColorRef grey = MakeColorRef(140, 147, 158);
+    for (const ColorRef ink : {grey, MakeColorRef(255, 255, 255), MakeColorRef(227, 33, 43)}) {
+        const SkinLooks looks = LooksOf(SkinLook{12, kStyleBold, ink});
+        skin.SetLabel("Live", "Full Key", 0, looks, false, false, false);
+        skin.SetLabel("Idle", "Full Key", 0, looks, true, false, false);
+        EXPECT_GE(TextContrast(skin.Working(), live), kReadableContrast) << std::hex << ink;
+        EXPECT_LT(TextContrast(skin.Working(), idle), kDimmedContrast) << std::hex << ink;
+    }
+    const ColorRef own = MakeColorRef(200, 120, 40);
+    skin.SetLabel("Idle", "Full Key", 0, LooksOf(12, kStyleBold, grey, grey, grey, own), true, false, false);
+    EXPECT_NEAR(TextContrast(skin.Working(), idle), ContrastRatio(own, MakeColorRef(26, 29, 34)), 0.05);
 }
 
 // A window whose look has one key, "Key", at keyRect, coloured through the
