@@ -75,14 +75,32 @@ void TClassDevice5316::OnConnected()
     suspendCount_ = 0;
     changedOnDevice_ = false;
     keys_.Clear();
+    // The window may hold changes never applied, made before an unplug.
+    const ProfileRecord held = profiles_.Profile(ActiveProfile());
     LoadProfiles(ActiveProfile());
+    const bool unapplied = held != profiles_.Profile(ActiveProfile());
     if (FwSupported() && SendCommand(kCommandReadSettings, 0) && SendCommand(kCommandReadSettings, 0)) {
         ReadKeyMatrix();
+        // The keyboard may still hold their live part, which its copy must not
+        // bring into the file as if they had been applied.
         if (SendCommand(kCommandPrepareRead, 0))
-            SyncWithKeyboard();
+            SyncWithKeyboard(unapplied);
         ReapplyProfileRepeat(ActiveProfile(), false);
     }
     SetSettingsRead(true);
+    if (unapplied)
+        TakeBackUnappliedChanges(held);
+}
+
+// An unplug never discards what the user changed: the window shows it again,
+// still to be applied (Cancel still takes it back), and the keyboard takes
+// its live part as it had before.
+void TClassDevice5316::TakeBackUnappliedChanges(const ProfileRecord& held)
+{
+    profiles_.Profile(ActiveProfile()) = held;
+    ShowProfileChanges();
+    ReapplyProfileRepeat(CurrentProfile(), false);
+    ApplyLiveChange(kLiveChangeSettings);
 }
 
 bool TClassDevice5316::ParseInputReport(std::uint8_t reportId, const std::uint8_t* data, std::uint16_t size)

@@ -150,7 +150,10 @@ private:
     void PostKeyAction(std::uint8_t action);
     int TableSlot() const;
     bool ReadKeyboardRegions();
-    bool SyncWithKeyboard();
+    // fileWins: the active profile's file goes to the keyboard even when the
+    // keyboard is not marked as behind it.
+    bool SyncWithKeyboard(bool fileWins = false);
+    void TakeBackUnappliedChanges(const ProfileRecord& held);
     void MarkKeyboardBehind(bool behind);
     bool WriteDifferingRegions();
     bool WriteDifferingKeyBlocks(const KeyBlockImage& blocks);

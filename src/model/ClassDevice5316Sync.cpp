@@ -73,11 +73,11 @@ bool TClassDevice5316::ReadKeyboardRegions()
 
 // The keyboard's copy is taken, unless the active profile's file is newer
 // than it; newer or damaged, the profile is written to the keyboard.
-bool TClassDevice5316::SyncWithKeyboard()
+bool TClassDevice5316::SyncWithKeyboard(bool fileWins)
 {
     if (!ReadAll())
         return false;
-    const bool fileIsNewer = CurrentProfile() == ActiveProfile() && KeyboardBehind();
+    const bool fileIsNewer = CurrentProfile() == ActiveProfile() && (fileWins || KeyboardBehind());
     if (!fileIsNewer && AdoptDeviceData())
         return true;
     // The keyboard's settings report while reading took its older settings

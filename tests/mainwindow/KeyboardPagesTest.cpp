@@ -666,6 +666,51 @@ TEST_F(KeyboardPagesTest, AnAssignmentMadeWhileTheKeyboardIsAwayReachesItWhenItC
     EXPECT_EQ(block, (std::array<std::uint8_t, 4>{0x09, 0x4C, 0x01, 0x01}));
 }
 
+// Changes never applied outlive an unplug: after the keyboard's return the
+// window still shows them, still to be applied, the file and the keyboard
+// hold what was applied (the effect back only as a live change), and Apply
+// writes them.
+TEST_F(KeyboardPagesTest, ChangesNotAppliedBeforeAnUnplugAreKeptAndApplyWritesThem)
+{
+    const auto keyboardRemap = [this] {
+        KeyRemapTable remap;
+        EXPECT_TRUE(rig->keyboard.Memory().Read(sim::KeyboardMemory::kRemapAddress, remap.Bytes()));
+        return remap;
+    };
+    const auto storedProfile = [this] { return *ReadProfileFile(ProfileFilePath(rig->ConfigFile(""), 0)); };
+    const ProfileRecord applied = storedProfile();
+    const int mode = Settings().KeyMode();
+    ASSERT_NE(Settings().Effect(mode), 2);
+    ShowPage(KeyboardPages::kBacklight);
+    ChooseInNextMenu(Text(269)); // "Drip", effect 2
+    ClickAt(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect"));
+    ShowPage(KeyboardPages::kAssignment);
+    const int key = FirstOrdinaryKey();
+    ASSERT_LT(key, kKeyListSize);
+    const int remapIndex = Keyboard().Keys().RemapIndex(key);
+    ChooseInNextMenu(QStringLiteral("F1"));
+    ClickAt(KeyboardPages::kKeyboardPicture, QLatin1String(kKeyList[static_cast<std::size_t>(key)].data()));
+
+    rig->keyboard.Unplug();
+    rig->Settle();
+    rig->keyboard.Plug();
+    rig->Settle();
+
+    const ProfileRecord& shown = Keyboard().Profiles().Profile(Keyboard().CurrentProfile());
+    EXPECT_EQ(Settings().Effect(mode), 2);
+    EXPECT_EQ(Control(KeyboardPages::kBacklight, QStringLiteral("Backlight Effect")).caption, Text(269));
+    EXPECT_EQ(shown.Remap().Entry(mode, remapIndex), 0x3A);
+    EXPECT_EQ(storedProfile(), applied);
+    EXPECT_EQ(keyboardRemap(), applied.Remap());
+    EXPECT_TRUE(std::ranges::equal(rig->keyboard.Memory().SettingsRegion(), Settings().Bytes()));
+
+    rig->Click("Apply");
+    rig->Settle();
+    EXPECT_EQ(keyboardRemap().Entry(mode, remapIndex), 0x3A);
+    EXPECT_EQ(storedProfile().Remap().Entry(mode, remapIndex), 0x3A);
+    EXPECT_EQ(storedProfile().Settings().Effect(mode), 2);
+}
+
 // A remapped key shows its new legend on the picture, over the printed one
 // and marked; every assignable key's hint says what it does.
 TEST_F(KeyboardPagesTest, ARemappedKeyShowsItsNewLegendAndEveryKeySaysWhatItDoes)
