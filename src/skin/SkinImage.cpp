@@ -6,6 +6,7 @@
 #include "skin/SkinnedDialog.h"
 
 #include <QDialog>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -254,9 +255,9 @@ void TSkinImage::paintEvent(QPaintEvent* event)
 
 void TSkinImage::Report(QMouseEvent* event)
 {
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
     if (listener_)
-        listener_(event->position().toPoint(),
-                  event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick);
+        listener_(event->position().toPoint(), press ? MouseChange::Pressed : MouseChange::Moved);
 }
 
 void TSkinImage::mousePressEvent(QMouseEvent* event)
@@ -275,12 +276,18 @@ void TSkinImage::mouseMoveEvent(QMouseEvent* event)
 void TSkinImage::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPointer<TSkinImage> alive(this);
+    const QPoint pointer = QCursor::pos();
     Report(event);
     // Windows reports the pointer once more when a click lets the mouse go;
     // X does not, and without a report with the button up the skin would take
     // the next press at the same spot, a second click, as no press at all.
-    if (alive && listener_)
-        listener_(event->position().toPoint(), false);
+    // A click that ran a menu or a window may end with the pointer elsewhere
+    // and the button down on the press that closed the menu: the report is of
+    // where the pointer is now, with the click over.
+    if (!alive || !listener_)
+        return;
+    const QPoint now = QCursor::pos();
+    listener_(now == pointer ? event->position().toPoint() : mapFromGlobal(now), MouseChange::LetGo);
 }
 
 void TSkinImage::mouseDoubleClickEvent(QMouseEvent* event)

@@ -23,8 +23,10 @@ struct TSkinButton;
 class TSkinImage : public QWidget
 {
 public:
-    // The point, and whether the event pressed a button.
-    using MouseListener = std::function<void(QPoint, bool press)>;
+    // What a mouse report says of the buttons: a press, nothing (a move or a
+    // release: the buttons are as they are), or that they are up for certain.
+    enum class MouseChange { Pressed, Moved, LetGo };
+    using MouseListener = std::function<void(QPoint, MouseChange)>;
 
     explicit TSkinImage(QWidget* parent = nullptr);
     ~TSkinImage() override;

@@ -270,9 +270,9 @@ void TSkin::AttachImage(TSkinImage* image, QPoint imagePos)
     image_ = image ? image : new TSkinImage(owner_);
     image_->setEnabled(true);
     image_->setCursor(Qt::ArrowCursor);
-    image_->SetMouseListener([this](QPoint point, bool press) {
-        const bool down = KeyDown(kVkLeftButton);
-        MouseReport(point, down, OwnerActiveFor(press && down, down));
+    image_->SetMouseListener([this](QPoint point, TSkinImage::MouseChange change) {
+        const bool down = change != TSkinImage::MouseChange::LetGo && KeyDown(kVkLeftButton);
+        MouseReport(point, down, OwnerActiveFor(change == TSkinImage::MouseChange::Pressed && down, down));
     });
     image_->SetPicture(&working_);
     image_->SetSkin(this);

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 
 namespace j460::test {
 namespace {
@@ -215,6 +216,52 @@ TEST_F(SkinMouseTest, TwoClicksOnOneSpotAreTwoClicks)
         send(QEvent::MouseButtonRelease, false);
     }
     EXPECT_EQ(window->Clicks(), (std::vector<QString>{"Btn", "Btn"}));
+}
+
+// A click that opens a menu runs the menu before its release is over: the
+// pointer is elsewhere when it ends, its button perhaps down on the press
+// that closed the menu. The control keeps no hover or press, and that press
+// presses nothing.
+TEST_F(SkinMouseTest, AClickWhoseMenuMovedThePointerLeavesNoHoverOrPressBehind)
+{
+    auto window = Make("a=Menu, 10,10,40,20\nb=Other, 100,10,40,20\n");
+    TSkin& skin = *window->Skin();
+    skin.SetDragWindow(false);
+    window->Window().show();
+    window->Window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window->Window()));
+    const auto global = [&](QPoint at) { return skin.Image()->mapToGlobal(at); };
+    const auto send = [&](QEvent::Type type, QPoint at, bool down) {
+        window->Keys().left = down;
+        QMouseEvent event(type, at, global(at), Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(skin.Image(), &event);
+    };
+    struct Case
+    {
+        QPoint menuClosedAt;
+        bool pressClosedIt;
+    };
+    const Case cases[] = {{{150, 80}, false}, {{110, 15}, false}, {{110, 15}, true}};
+    for (const Case& c : cases) {
+        window->Clicks().clear();
+        window->OnClick([&](TSkin&, const TSkinButton* button) {
+            if (button && button->name == "Menu") {
+                QCursor::setPos(global(c.menuClosedAt));
+                window->Keys().left = c.pressClosedIt;
+            }
+        });
+        QCursor::setPos(global({20, 15}));
+        send(QEvent::MouseButtonPress, {20, 15}, true);
+        send(QEvent::MouseButtonRelease, {20, 15}, false);
+        const TSkinButton& menu = *skin.FindButton("Menu");
+        const TSkinButton& other = *skin.FindButton("Other");
+        EXPECT_FALSE(menu.main.hot || menu.main.pressed) << c.menuClosedAt.x();
+        EXPECT_EQ(window->WorkingPixel(20, 15), kNormalColour) << c.menuClosedAt.x();
+        EXPECT_EQ(other.main.hot, c.menuClosedAt.x() == 110) << c.menuClosedAt.x();
+        EXPECT_FALSE(other.main.pressed) << c.menuClosedAt.x();
+        send(QEvent::MouseButtonRelease, c.menuClosedAt, false);
+        EXPECT_EQ(window->Clicks(), std::vector<QString>{"Menu"}) << c.menuClosedAt.x() << c.pressClosedIt;
+    }
 }
 
 TEST_F(SkinMouseTest, HoverStartsTheLeaveTimerAndLeavingRestoresTheLook)
