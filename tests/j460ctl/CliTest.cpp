@@ -299,6 +299,10 @@ TEST(SettingsNames, EffectsAndColoursAreFoundByNumberOrNameInEitherLanguage)
         {"8", 8, 8},
         {"9", 9, std::nullopt},
         {"", std::nullopt, std::nullopt},
+        {"Light trail", 1, std::nullopt},
+        {"Trial of light", 1, std::nullopt}, // its former name
+        {"trial OF light", 1, std::nullopt},
+        {"Trial", std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseEffect(QLatin1String(c.word), chinese), c.effect) << c.word;
@@ -306,6 +310,7 @@ TEST(SettingsNames, EffectsAndColoursAreFoundByNumberOrNameInEitherLanguage)
     }
     EXPECT_EQ(ParseEffect(chinese(269), chinese), 2) << "the chosen language's name";
     EXPECT_EQ(EffectName(1, EnglishTexts()), QStringLiteral("Light trail"));
+    EXPECT_FALSE(EffectNames().contains(QStringLiteral("Trial of light"))) << "only the current name is offered";
     EXPECT_EQ(BasicColourName(5, EnglishTexts()), QStringLiteral("Blue"));
 }
 

@@ -5,11 +5,18 @@
 
 #include <array>
 #include <span>
+#include <utility>
 
 namespace j460::cli {
 namespace {
 
 const QString kMultiColourName = QStringLiteral("multicolour");
+
+// English effect names of earlier versions, still taken so that scripts
+// written against them keep working; only the current names are printed.
+constexpr std::pair<const char*, int> kFormerEffectNames[] = {
+    {"Trial of light", 1}, // now "Light trail"
+};
 
 QString NameOf(std::span<const int> textIds, int index, const TextSource& text)
 {
@@ -69,6 +76,10 @@ QStringList BasicColourNames()
 
 std::optional<int> ParseEffect(const QString& word, const TextSource& text)
 {
+    for (const auto& [name, effect] : kFormerEffectNames) {
+        if (word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return effect;
+    }
     return FindName(kEffectNameTexts, word, text);
 }
 

@@ -16,7 +16,8 @@ QString EffectName(int effect, const TextSource& text);
 QString BasicColourName(int colour, const TextSource& text);
 
 // An effect or basic colour from its number or its name, in English or in
-// the language `text` speaks, ignoring case; nothing when none matches.
+// the language `text` speaks, ignoring case; nothing when none matches. An
+// effect's former English name is taken too ("Trial of light").
 std::optional<int> ParseEffect(const QString& word, const TextSource& text);
 std::optional<int> ParseBasicColour(const QString& word, const TextSource& text);
 
