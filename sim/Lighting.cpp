@@ -101,7 +101,9 @@ void FillKeyColours(std::span<const std::uint8_t> settings, const LockState& loc
         return;
     for (int code = 0; code < kMatrixCells; ++code) {
         const KeyColour colour = KeyColourAt(settings, code, nowMs);
-        const std::size_t at = static_cast<std::size_t>(code / kMatrixColumns + kMatrixRows * (code % kMatrixColumns));
+        // The report lists the cells column by column.
+        const int cell = code / kMatrixColumns + kMatrixRows * (code % kMatrixColumns);
+        const auto at = static_cast<std::size_t>(cell);
         data[at] = colour.red;
         data[kMatrixCells + at] = colour.green;
         data[2 * kMatrixCells + at] = colour.blue;

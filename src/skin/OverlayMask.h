@@ -33,7 +33,8 @@ public:
             return;
         from = std::max(from, 0);
         const std::size_t rowEnd = rowStarts_[static_cast<std::size_t>(row) + 1];
-        std::size_t index = firstInBlock_[static_cast<std::size_t>(row * blocksPerRow_ + from / kBlockWidth)];
+        const int block = row * blocksPerRow_ + from / kBlockWidth;
+        std::size_t index = firstInBlock_[static_cast<std::size_t>(block)];
         while (index < rowEnd && segments_[index].right <= from)
             ++index;
         for (; index < rowEnd && segments_[index].left < to; ++index) {

@@ -75,7 +75,7 @@ struct Step
     Action action = kClick;
     SkinPart part = SkinPart::kMain; // of the control clicked
     const char* target = "";         // the control clicked, or the keys pressed (xdotool names)
-    Opens opens;
+    Opens opens{};
 };
 
 struct Screen
@@ -98,7 +98,7 @@ struct ShownWindow
     QString id;
     QString what; // "the menu of \"Profile Select\""
     QRect area;
-    Opens opens;
+    Opens opens{};
 };
 
 struct Shot

@@ -179,8 +179,9 @@ TEST_F(CliTest, MacrosAreExportedByNumberAsWellAsByName)
         QFile::remove(Path("out.macro"));
         const Outcome outcome = Ctl({"macro", "export", c.operand, Path("out.macro")});
         EXPECT_EQ(outcome.status, c.exported.isNull() ? kFailure : kSuccess) << c.operand;
-        if (!c.exported.isNull())
+        if (!c.exported.isNull()) {
             EXPECT_EQ(ReadMacroFile(Path("out.macro"))->Name(), c.exported) << c.operand;
+        }
     }
 }
 
