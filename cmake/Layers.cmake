@@ -25,17 +25,23 @@ set(J460_LAYERS
 set(J460_WINDOW_LAYERS_FROM "j460_controls")
 set(J460_WIDGET_HELPERS j460_support_widgets)
 
-function(j460_layer_of target out)
+# The rank of an item in a list of layers (each a space-separated group), -1 when absent.
+function(j460_rank_in layers item out)
   set(rank 0)
-  foreach(layer IN LISTS J460_LAYERS)
+  foreach(layer IN LISTS ${layers})
     string(REPLACE " " ";" members "${layer}")
-    if(target IN_LIST members)
+    if(item IN_LIST members)
       set(${out} ${rank} PARENT_SCOPE)
       return()
     endif()
     math(EXPR rank "${rank} + 1")
   endforeach()
   set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+function(j460_layer_of target out)
+  j460_rank_in(J460_LAYERS ${target} rank)
+  set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
 # Fails the configuration when a library links against the order above.
@@ -76,16 +82,8 @@ set(J460_SOURCE_LAYERS
   "mainwindow")
 
 function(j460_folder_layer folder out)
-  set(rank 0)
-  foreach(layer IN LISTS J460_SOURCE_LAYERS)
-    string(REPLACE " " ";" members "${layer}")
-    if(folder IN_LIST members)
-      set(${out} ${rank} PARENT_SCOPE)
-      return()
-    endif()
-    math(EXPR rank "${rank} + 1")
-  endforeach()
-  set(${out} -1 PARENT_SCOPE)
+  j460_rank_in(J460_SOURCE_LAYERS ${folder} rank)
+  set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
 # Run as a test: cmake -DJ460_SOURCE_DIR=<root> -P cmake/Layers.cmake
